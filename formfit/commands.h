@@ -1,0 +1,38 @@
+// The library's initialisation entry and the script commands that fill the
+// dialog definitions, with the small parsers they share.
+#pragma once
+
+#include <windows.h>
+
+#include "../host/host_api.h"
+#include "formfit_state.h"
+
+extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info);
+
+int __stdcall AddDialog(HostCall* call);
+int __stdcall AddControl(HostCall* call);
+int __stdcall AddCondition(HostCall* call);
+
+// Decimal text to a signed 32-bit value: leading blanks, an optional sign,
+// then digits (of any script, each at its own digit value); the rest is
+// ignored, overflow wraps, no digits give 0.
+LONG ParseInt(const wchar_t* text);
+
+// "/X:n", "/Y:n", "/W:n", "/H:n" (letter case-sensitive, "+" allowed after
+// the colon) store n into the matching offset of `offsets`. Answers 1 when the
+// token has the shape of an offset switch, else 0 and stores nothing.
+int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token);
+
+// Adds one control edit to the current definition, or merges it into the
+// edit of the same class and index: the offsets are replaced, a non-empty
+// text replaces the stored one. Tests no limit.
+void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG width, LONG height,
+                    const wchar_t* text);
+
+// Splits a switch token at its last ':'. `name` receives the part before it
+// (or the whole token when there is none); answers true when there was a ':'
+// and then sets `value` to ParseInt of the rest.
+bool SplitSwitch(const wchar_t* token, wchar_t* name, int nameChars, LONG* value);
+
+// Script text to an ANSI class name, cut so that it fits CLASS_NAME_BYTES.
+void ClassNameFromText(const wchar_t* text, char* out);

@@ -1,0 +1,204 @@
+#include "position_memory.h"
+
+namespace {
+
+const wchar_t HASH_PROPERTY[] = L"HASH";
+const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
+// HASH holds the layout hash, which may be 0; this mark tells a restored
+// window from one that was never restored.
+const wchar_t RESTORED_PROPERTY[] = L"QuorvelFormfitRestored";
+
+const int LAYOUT_TEXT_BYTES = 2048;
+const int SECTION_CHARS = 16;
+
+void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
+
+// Appends `text` to `out` (which holds `used` bytes of `capacity`), cut so
+// that the terminator still fits.
+void Append(char* out, int capacity, int& used, const char* text) {
+    for (; *text && used < capacity - 1; ++text) out[used++] = *text;
+    out[used] = 0;
+}
+
+int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
+    const wchar_t* path = g_formfit.positionFilePath;
+    if (!path[0]) return fallback;
+    return (int)GetPrivateProfileIntW(section, key, fallback, path);
+}
+
+bool SectionMissing(const wchar_t* section) { return ReadKey(section, L"Left", -1) == -1; }
+
+struct Placement {
+    LONG left, top, width, height;
+};
+
+RECT ToRect(const Placement& p) {
+    RECT r = {p.left, p.top, p.left + p.width, p.top + p.height};
+    return r;
+}
+
+bool operator!=(const Placement& a, const Placement& b) {
+    return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height;
+}
+
+// Keeps a placement on the primary screen: left never below 0, right and
+// bottom edges never past the screen, width and height shrunk to the screen
+// when larger. A negative top is kept. Sums are taken in 64 bits, so that
+// stored values of any size cannot overflow.
+void KeepOnPrimaryScreen(Placement& p) {
+    LONGLONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    LONGLONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (p.left < 0) p.left = 0;
+    if ((LONGLONG)p.left + p.width > screenWidth) {
+        p.left = (LONG)(screenWidth - p.width);
+        if (screenWidth - p.width < 0) {
+            p.left = 0;
+            p.width = (LONG)screenWidth;
+        }
+    }
+    if ((LONGLONG)p.top + p.height > screenHeight) {
+        p.top = (LONG)(screenHeight - p.height);
+        if (screenHeight - p.height < 0) {
+            p.top = 0;
+            p.height = (LONG)screenHeight;
+        }
+    }
+}
+
+}  // namespace
+
+DWORD TextHash(const char* text, DWORD seed) {
+    DWORD h = seed;
+    if (!text) return h;
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        h += *p;
+        h -= (h << 13) | (h >> 19);
+    }
+    return h;
+}
+
+void LayoutText(const DialogDef& def, char* out, int outBytes) {
+    if (outBytes <= 0) return;
+    ZeroMemory(out, outBytes);
+    int used = 0;
+    Append(out, outBytes, used, def.className);
+    for (int i = 0; i < def.conditionCount && i < MAX_CONDITIONS; ++i) {
+        const DialogCondition& c = def.conditions[i];
+        Append(out, outBytes, used, c.className);
+        char number[16];
+        wsprintfA(number, "%d", (int)c.index);
+        Append(out, outBytes, used, number);
+        switch (c.type) {
+            case COND_VISIBLE: Append(out, outBytes, used, "VIS1"); break;
+            case COND_HIDDEN: Append(out, outBytes, used, "VIS0"); break;
+            case COND_EXISTS: Append(out, outBytes, used, "EXI1"); break;
+            case COND_ABSENT: Append(out, outBytes, used, "EXI0"); break;
+            case COND_TEXT: {
+                char text[TEXT_CHARS * 2];
+                text[0] = 0;
+                if (!WideCharToMultiByte(CP_ACP, 0, c.text, -1, text, sizeof(text), 0, 0)) text[0] = 0;
+                text[sizeof(text) - 1] = 0;
+                Append(out, outBytes, used, text);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+DWORD ComputeLayoutHash(const DialogDef& def) {
+    char text[LAYOUT_TEXT_BYTES];
+    LayoutText(def, text, LAYOUT_TEXT_BYTES);
+    return TextHash(text, 0);
+}
+
+void UpdateResolutionText() {
+    char text[48];
+    wsprintfA(text, "%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    ZeroMemory(g_formfit.resolutionText, RESOLUTION_TEXT_BYTES);
+    lstrcpynA(g_formfit.resolutionText, text, RESOLUTION_TEXT_BYTES);
+}
+
+bool CheckResolutionChange() {
+    if (!g_formfit.noRestartToCreate) return false;
+    LONG width = GetSystemMetrics(SM_CXSCREEN);
+    LONG height = GetSystemMetrics(SM_CYSCREEN);
+    if (width == g_formfit.screenWidth && height == g_formfit.screenHeight) return false;
+    UpdateResolutionText();
+    g_formfit.screenWidth = width;
+    g_formfit.screenHeight = height;
+    return true;
+}
+
+void WritePositionSection(const RECT& rect, const wchar_t* section) {
+    const wchar_t* path = g_formfit.positionFilePath;
+    if (!path[0]) return;
+    const LONG values[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    static const wchar_t* const KEYS[4] = {L"Left", L"Top", L"Width", L"Height"};
+    for (int i = 0; i < 4; ++i) {
+        wchar_t text[16];
+        wsprintfW(text, L"%d", (int)values[i]);
+        WritePrivateProfileStringW(section, KEYS[i], text, path);
+    }
+}
+
+void RestoreDialogPosition(HWND window, const DialogDef& def) {
+    if (!(def.flags & FLAG_SAVE_MASK)) return;
+    // A late restore (after a long wait) may find the dialog gone: then
+    // nothing is read, written or moved.
+    if (!IsWindow(window)) return;
+    if (g_formfit.screenResDependent) CheckResolutionChange();
+
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) return;
+    const Placement current = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+
+    wchar_t layoutSection[SECTION_CHARS];
+    SectionName(def.layoutHash, layoutSection);
+    if (SectionMissing(layoutSection)) WritePositionSection(rect, layoutSection);
+
+    wchar_t resolutionSection[SECTION_CHARS];
+    const wchar_t* source = layoutSection;
+    DWORD resolutionHash = 0;
+    if (g_formfit.screenResDependent) {
+        resolutionHash = TextHash(g_formfit.resolutionText, def.layoutHash);
+        SectionName(resolutionHash, resolutionSection);
+        source = resolutionSection;
+        if (SectionMissing(resolutionSection) && g_formfit.restoreFromLastRes) {
+            Placement seed = {ReadKey(layoutSection, L"Left", current.left),
+                              ReadKey(layoutSection, L"Top", current.top),
+                              ReadKey(layoutSection, L"Width", current.width),
+                              ReadKey(layoutSection, L"Height", current.height)};
+            WritePositionSection(ToRect(seed), resolutionSection);
+        }
+    }
+
+    Placement wanted = current;
+    if (def.flags & FLAG_SAVE_LEFT) wanted.left = ReadKey(source, L"Left", current.left);
+    if (def.flags & FLAG_SAVE_TOP) wanted.top = ReadKey(source, L"Top", current.top);
+    if (def.flags & FLAG_SAVE_WIDTH) wanted.width = ReadKey(source, L"Width", current.width);
+    if (def.flags & FLAG_SAVE_HEIGHT) wanted.height = ReadKey(source, L"Height", current.height);
+    KeepOnPrimaryScreen(wanted);
+
+    if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
+
+    SetPropW(window, HASH_PROPERTY, (HANDLE)(ULONG_PTR)def.layoutHash);
+    if (g_formfit.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
+    SetPropW(window, RESTORED_PROPERTY, (HANDLE)1);
+}
+
+void SaveDialogPosition(HWND window) {
+    DWORD layoutHash = (DWORD)(ULONG_PTR)GetPropW(window, HASH_PROPERTY);
+    if (layoutHash == 0 && !GetPropW(window, RESTORED_PROPERTY)) return;
+    DWORD resolutionHash = (DWORD)(ULONG_PTR)GetPropW(window, RESOLUTION_HASH_PROPERTY);
+
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) return;
+    wchar_t section[SECTION_CHARS];
+    SectionName(layoutHash, section);
+    WritePositionSection(rect, section);
+    if (g_formfit.screenResDependent) {
+        SectionName(resolutionHash, section);
+        WritePositionSection(rect, section);
+    }
+}
