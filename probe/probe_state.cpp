@@ -1,0 +1,4 @@
+#include "probe_state.h"
+
+HostCallback g_probeHost = nullptr;
+int g_osCode = 0;
