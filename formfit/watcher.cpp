@@ -1,0 +1,73 @@
+// The window watcher. A thread of ours installs a WH_CALLWNDPROC hook on the
+// thread that owns the file manager's main window and then blocks for the
+// life of the library: a hook goes away with the thread that set it. The hook
+// sees every message sent to a window of the user-interface thread before the
+// window's own procedure does; it acts on WM_SHOWWINDOW only and hands every
+// message on unchanged.
+#include "watcher.h"
+
+#include "formfit_state.h"
+#include "layout.h"
+#include "position_memory.h"
+
+namespace {
+
+// The class name of a window being shown is read with this limit, so that a
+// longer name arrives cut to 253 characters.
+const int kShownClassLimit = 254;
+
+void OnShowWindow(HWND window, WPARAM shown) {
+    if (shown != 1) {
+        SaveDialogPosition(window);  // ignores windows that were never restored
+        return;
+    }
+    char className[CLASS_NAME_BYTES];
+    className[0] = 0;
+    if (!GetClassNameA(window, className, kShownClassLimit) || !className[0]) return;
+    LONG count = g_formfit.dialogCount < MAX_DIALOGS ? g_formfit.dialogCount : LONG(MAX_DIALOGS);
+    for (LONG i = 0; i < count; ++i) {
+        if (lstrcmpiA(className, g_formfit.dialogs[i].className) == 0) {
+            // Only a filter: which definition applies is decided afresh,
+            // with the conditions, by the on-show handling.
+            OnDialogShown(window, className);
+            return;
+        }
+    }
+}
+
+LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_SHOWWINDOW) OnShowWindow(message->hwnd, message->wParam);
+    return CallNextHookEx(g_formfit.hook, code, wParam, lParam);
+}
+
+DWORD WINAPI WatcherThread(LPVOID) {
+    DWORD thread = GetWindowThreadProcessId(g_formfit.hostMainWindow, nullptr);
+    // Without a main window there is no thread to watch (thread 0 would ask
+    // for a hook on the whole desktop).
+    if (thread) g_formfit.hook = SetWindowsHookExW(WH_CALLWNDPROC, ShowWindowHook, nullptr, thread);
+    // A thread's handle is signalled only when the thread has ended: this
+    // blocks until the library's detach terminates the thread. The handle is
+    // stored before this thread is let run (see StartWatcher).
+    WaitForSingleObject(g_formfit.watcherThread, INFINITE);
+    return 0;
+}
+
+}  // namespace
+
+void StartWatcher() {
+    // Created suspended, so that the handle it waits on is stored before it
+    // runs a single step.
+    HANDLE thread = CreateThread(nullptr, 1024, WatcherThread, nullptr, CREATE_SUSPENDED, nullptr);
+    if (!thread) return;
+    g_formfit.watcherThread = thread;
+    ResumeThread(thread);
+}
+
+void StopWatcher() {
+    if (g_formfit.hook) UnhookWindowsHookEx(g_formfit.hook);
+    if (g_formfit.watcherThread) {
+        TerminateThread(g_formfit.watcherThread, 0);
+        CloseHandle(g_formfit.watcherThread);
+    }
+}

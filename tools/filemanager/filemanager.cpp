@@ -1,0 +1,270 @@
+#include "filemanager.h"
+
+#include <cstdio>
+
+const wchar_t kCopyMoveDialogClass[] = L"TInpComboDlg";
+const wchar_t kButtonClass[] = L"TButton";
+const wchar_t kComboBoxClass[] = L"TMyComboBox";
+const wchar_t kCheckBoxClass[] = L"TMyCheckBox";
+const wchar_t kOptionCheckBoxClass[] = L"TCheckBox";
+const wchar_t kGroupBoxClass[] = L"TMyGroupBox";
+const wchar_t kLabelClass[] = L"TStaticText";
+
+namespace {
+
+const DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+const int kDialogLeft = 150;
+const int kDialogTop = 120;
+const int kCopyMoveClientHeight = 330;
+const UINT_PTR kUnfoldTimer = 1;
+
+// The copy/move dialog's own state, behind GWLP_USERDATA.
+struct CopyMoveState {
+    HWND optionGroup = nullptr;
+    bool unfolded = false;
+    UINT unfoldDelayMs = 0;
+};
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+void RegisterOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSEXW existing = {};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(Instance(), className, &existing)) return;
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+}
+
+// Controls draw themselves by their class, enough to see a layout.
+void PaintControl(HWND window, HDC dc) {
+    RECT rect;
+    GetClientRect(window, &rect);
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    std::wstring cls = ClassOf(window);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    if (cls == kButtonClass) {
+        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT);
+        DrawTextW(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    } else if (cls == kComboBoxClass) {
+        FillRect(dc, &rect, GetSysColorBrush(COLOR_WINDOW));
+        DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT);
+        RECT arrow = {rect.right - 18, rect.top + 2, rect.right - 2, rect.bottom - 2};
+        FillRect(dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &arrow, EDGE_RAISED, BF_RECT);
+        RECT inner = {rect.left + 4, rect.top, rect.right - 20, rect.bottom};
+        DrawTextW(dc, text, -1, &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    } else if (cls == kCheckBoxClass || cls == kOptionCheckBoxClass) {
+        RECT box = {rect.left, rect.top + 2, rect.left + 13, rect.top + 15};
+        FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+        DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
+        RECT label = {rect.left + 18, rect.top, rect.right, rect.bottom};
+        DrawTextW(dc, text, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    } else if (cls == kGroupBoxClass) {
+        RECT frame = {rect.left, rect.top + 7, rect.right, rect.bottom};
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        RECT label = {rect.left + 8, rect.top, rect.right, rect.top + 14};
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        DrawTextW(dc, text, -1, &label, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    } else {
+        DrawTextW(dc, text, -1, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        PaintControl(window, dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    if (message == WM_SETTEXT) {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CopyMoveProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CopyMoveState* state = reinterpret_cast<CopyMoveState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_SHOWWINDOW:
+            // The options unfold a moment after the dialog appears.
+            if (wParam && state && !state->unfolded && state->unfoldDelayMs)
+                SetTimer(window, kUnfoldTimer, state->unfoldDelayMs, nullptr);
+            break;
+        case WM_TIMER:
+            if (wParam == kUnfoldTimer) {
+                KillTimer(window, kUnfoldTimer);
+                UnfoldCopyOptions(window);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            delete state;
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CustomDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    RecordedMessages().push_back({window, message, wParam, lParam});
+    if (message >= WM_APP && message <= 0xBFFF) return EchoResult(wParam, lParam);
+    if (message == WM_CLOSE) {
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateTopLevel(const wchar_t* className, HWND owner, int clientWidth, int clientHeight, const wchar_t* title) {
+    RECT outer = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, kDialogStyle, FALSE, WS_EX_DLGMODALFRAME);
+    return CreateWindowExW(WS_EX_DLGMODALFRAME, className, title, kDialogStyle, kDialogLeft, kDialogTop,
+                           outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, Instance(),
+                           nullptr);
+}
+
+int ShowCopyOptionsSetting() {
+    wchar_t path[MAX_PATH] = L"";
+    DWORD length = GetEnvironmentVariableW(L"COMMANDER_INI", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return 0;
+    return (int)GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", 0, path);
+}
+
+HWND AddOptionGroup(HWND dialog, int clientWidth, bool withComboBox) {
+    HWND group = AddStandInControl(dialog, kGroupBoxClass, 10, 132, clientWidth - 20, 84, L"Options");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 18, 220, 18, L"Copy attributes");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 40, 220, 18, L"Copy date and time");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 62, 220, 18, L"Verify");
+    if (withComboBox) AddStandInControl(group, kComboBoxClass, 240, 18, clientWidth - 20 - 250, 22, L"Ask");
+    return group;
+}
+
+}  // namespace
+
+HWND CreateCopyMoveDialog(HWND owner, const CopyMoveDialogOptions& options) {
+    RegisterOnce(kCopyMoveDialogClass, CopyMoveProc, GetSysColorBrush(COLOR_BTNFACE));
+    const int w = options.clientWidth;
+    const int h = kCopyMoveClientHeight;
+    HWND dialog = CreateTopLevel(kCopyMoveDialogClass, owner, w, h, options.title);
+    if (!dialog) return nullptr;
+    CopyMoveState* state = new CopyMoveState;
+    state->unfolded = options.unfolded < 0 ? ShowCopyOptionsSetting() == 1 : options.unfolded == 1;
+    state->unfoldDelayMs = options.unfoldDelayMs;
+    SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+
+    if (options.withOptionGroup && state->unfolded) state->optionGroup = AddOptionGroup(dialog, w, true);
+    AddStandInControl(dialog, kLabelClass, 10, 8, w - 20, 16, L"Copy 3 file(s) to:");
+    AddStandInControl(dialog, kComboBoxClass, 10, 28, w - 48, 22, L"C:\\target\\");
+    AddStandInControl(dialog, kButtonClass, w - 35, 28, 25, 22, L">>");
+    AddStandInControl(dialog, kCheckBoxClass, w - 200, 58, 190, 18, L"Only files of this type:");
+    AddStandInControl(dialog, kComboBoxClass, 10, 56, w - 220, 22, L"*.*");
+    AddStandInControl(dialog, kCheckBoxClass, 10, 84, 200, 18, L"Copy NTFS permissions");
+    AddStandInControl(dialog, kCheckBoxClass, 10, 106, w - 20, 18, L"Follow links");
+    const wchar_t* buttons[] = {L"OK", L"F2 Queue", L"Tree", L"Options", L"Cancel"};
+    for (int i = 0; i < 5; ++i) AddStandInControl(dialog, kButtonClass, 10 + 83 * i, h - 34, 75, 24, buttons[i]);
+    if (options.withOptionGroup && !state->unfolded) state->optionGroup = AddOptionGroup(dialog, w, false);
+    return dialog;
+}
+
+bool UnfoldCopyOptions(HWND dialog) {
+    CopyMoveState* state = reinterpret_cast<CopyMoveState*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+    if (!state || state->unfolded || !state->optionGroup) return false;
+    state->unfolded = true;
+    RECT client;
+    GetClientRect(dialog, &client);
+    AddStandInControl(state->optionGroup, kComboBoxClass, 240, 18, client.right - 20 - 250, 22, L"Ask");
+    return true;
+}
+
+HWND CopyMoveOptionGroup(HWND dialog) {
+    CopyMoveState* state = reinterpret_cast<CopyMoveState*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+    return state ? state->optionGroup : nullptr;
+}
+
+HWND CreateCustomDialog(const wchar_t* className, HWND owner, int clientWidth, int clientHeight,
+                        const wchar_t* title) {
+    RegisterOnce(className, CustomDialogProc, GetSysColorBrush(COLOR_BTNFACE));
+    return CreateTopLevel(className, owner, clientWidth, clientHeight, title);
+}
+
+HWND AddStandInControl(HWND parent, const wchar_t* className, int x, int y, int width, int height,
+                       const wchar_t* text, bool visible) {
+    RegisterOnce(className, ControlProc, GetSysColorBrush(COLOR_BTNFACE));
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
+    return CreateWindowExW(0, className, text, style, x, y, width, height, parent, nullptr, Instance(), nullptr);
+}
+
+std::vector<RecordedMessage>& RecordedMessages() {
+    static std::vector<RecordedMessage> messages;
+    return messages;
+}
+
+LRESULT EchoResult(WPARAM wParam, LPARAM lParam) { return (LRESULT)(wParam * 3 + (WPARAM)lParam + 0x5150); }
+
+RECT RectInParent(HWND window) {
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(window, &rect);
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) MapWindowPoints(nullptr, GetParent(window), (POINT*)&rect, 2);
+    return rect;
+}
+
+static BOOL CALLBACK CollectChild(HWND child, LPARAM parameter) {
+    reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(child);
+    return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND window) {
+    std::vector<HWND> all;
+    if (window) EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+HWND NthDescendant(HWND window, const wchar_t* className, int position) {
+    int count = 0;
+    for (HWND child : Descendants(window)) {
+        if (lstrcmpiW(ClassOf(child).c_str(), className) == 0 && ++count == position) return child;
+    }
+    return nullptr;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::wstring WriteFileManagerIni(const std::wstring& folder, int showCopyOptions) {
+    std::wstring path = folder + L"\\filemanager.ini";
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return L"";
+    fputs("[Configuration]\r\n", file);
+    if (showCopyOptions >= 0) fprintf(file, "ShowCopyOptions=%d\r\n", showCopyOptions);
+    fputs("[Layout]\r\nShowButtonBar=1\r\n", file);
+    fclose(file);
+    return path;
+}
