@@ -1,0 +1,40 @@
+# Front end of the CMake build. Everything Windows is cross-compiled for i686
+# and run under Wine on a virtual X display.
+#   make test   builds everything and runs the tests
+#   make demo   shows both libraries at work (pictures in out/)
+#   make bench  prints the benchmark figures
+#   make dist   the release package in dist/
+# BUILD=<folder> picks the build folder (default build), TESTS=<regex> a subset of tests.
+BUILD ?= build
+JOBS ?= 2
+TESTS ?=
+PREFIX := $(abspath $(BUILD))/wineprefix
+SESSION := tools/testbed/session $(PREFIX)
+
+.PHONY: all deps configure build test demo bench dist clean
+
+all: build
+
+deps:
+	@tools/testbed/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@$(SESSION) ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(TESTS)')
+
+demo: build
+	@$(SESSION) tools/demo/run-demo $(BUILD)
+
+bench: build
+	@$(SESSION) bench/run-bench $(BUILD)
+
+dist: build
+	@tools/dist/make-dist $(BUILD)
+
+clean:
+	rm -rf $(BUILD) out

@@ -1,0 +1,25 @@
+# quorvel_plugin(<name> SOURCES ... LIBS ...): a plug-in DLL named exactly <name>.dll,
+# exporting its stdcall entry undecorated, importing only Windows system DLLs,
+# copied to the dist folder after each build.
+function(quorvel_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
+  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+  target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at)
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${QUORVEL_DIST_DIR}/)
+endfunction()
+
+# quorvel_core(<name> <dir>): the library's sources without its DLL entry point, as a
+# static library that white-box tests link against.
+function(quorvel_core name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  list(FILTER P_SOURCES EXCLUDE REGEX "dll_entry\\.cpp$")
+  list(FILTER P_SOURCES EXCLUDE REGEX "\\.rc$")
+  add_library(${name} STATIC ${P_SOURCES})
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  target_link_libraries(${name} PUBLIC ${P_LIBS})
+endfunction()

@@ -1,0 +1,22 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Folder of the running test program; the built DLLs land beside it.
+std::wstring BinDir();
+// Path of a built file in BinDir(), such as L"quorvel_formfit.dll".
+std::wstring BinFile(const wchar_t* name);
+// A fresh, empty folder of its own under the temporary folder.
+std::wstring MakeTempDir(const wchar_t* tag);
+// Copies a file into a folder and answers the new path ("" on failure).
+std::wstring CopyFileTo(const std::wstring& source, const std::wstring& folder);
+// Reads a whole file as bytes ("" when it cannot be read).
+std::string ReadFileBytes(const std::wstring& path);
+// Writes bytes to a file, replacing it.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+// UTF-16 <-> UTF-8 for messages in assertions.
+std::string Narrow(const std::wstring& text);
+std::wstring Widen(const std::string& text);

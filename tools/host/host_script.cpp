@@ -1,0 +1,160 @@
+#include "host_script.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "utf.h"
+
+namespace {
+
+struct NamedCommand {
+    std::wstring name;
+    ScriptCommand command;
+};
+
+std::vector<NamedCommand>& Commands() {
+    static std::vector<NamedCommand> commands;
+    return commands;
+}
+
+std::wstring Trim(const std::wstring& text) {
+    size_t begin = text.find_first_not_of(L" \t\r\n");
+    if (begin == std::wstring::npos) return L"";
+    size_t end = text.find_last_not_of(L" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool IsAbsolute(const std::wstring& path) {
+    return (path.size() > 1 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+bool Load(ScriptContext& context, const std::wstring& rest, std::wstring* error) {
+    if (rest.empty()) {
+        *error = L"load needs a path";
+        return false;
+    }
+    return context.host.Load(ScriptPath(context, rest), error);
+}
+
+bool Unload(ScriptContext& context, const std::wstring&, std::wstring* error) {
+    if (context.host.Unload()) return true;
+    *error = L"nothing is loaded";
+    return false;
+}
+
+bool Print(ScriptContext& context, const std::wstring& rest, std::wstring* error) {
+    if (rest == L"*") {
+        for (const auto& variable : context.host.variables) ScriptPrint(variable.name + L" = " + variable.value);
+        return true;
+    }
+    const std::wstring* value = context.host.FindVariable(rest);
+    if (!value) {
+        *error = L"no variable " + rest;
+        return false;
+    }
+    ScriptPrint(rest + L" = " + *value);
+    return true;
+}
+
+bool Result(ScriptContext& context, const std::wstring&, std::wstring*) {
+    ScriptPrint(context.lastResult);
+    return true;
+}
+
+bool Echo(ScriptContext&, const std::wstring& rest, std::wstring*) {
+    ScriptPrint(rest);
+    return true;
+}
+
+bool Pump(ScriptContext&, const std::wstring& rest, std::wstring* error) {
+    wchar_t* end = nullptr;
+    long ms = wcstol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end || ms < 0) {
+        *error = L"pump needs a number of milliseconds";
+        return false;
+    }
+    StandInHost::Pump((DWORD)ms);
+    return true;
+}
+
+void AddBuiltIns() {
+    if (!Commands().empty()) return;
+    AddScriptCommand(L"load", Load);
+    AddScriptCommand(L"unload", Unload);
+    AddScriptCommand(L"print", Print);
+    AddScriptCommand(L"result", Result);
+    AddScriptCommand(L"echo", Echo);
+    AddScriptCommand(L"pump", Pump);
+}
+
+}  // namespace
+
+void AddScriptCommand(const wchar_t* name, ScriptCommand command) { Commands().push_back({name, command}); }
+
+std::wstring ScriptPath(const ScriptContext& context, const std::wstring& path) {
+    if (IsAbsolute(path) || context.folder.empty()) return path;
+    return context.folder + L"\\" + path;
+}
+
+void ScriptPrint(const std::wstring& line) {
+    std::string out = Utf8(line) + "\n";
+    fwrite(out.data(), 1, out.size(), stdout);
+    fflush(stdout);
+}
+
+int RunScript(StandInHost& host, const std::wstring& path) {
+    AddBuiltIns();
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) {
+        fprintf(stderr, "%s: cannot open the script\n", Utf8(path).c_str());
+        return 1;
+    }
+    std::string bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    fclose(file);
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+
+    size_t slash = path.find_last_of(L"\\/");
+    ScriptContext context{host, slash == std::wstring::npos ? L"" : path.substr(0, slash), L""};
+    std::wstring text = Utf16(bytes);
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == L'#') continue;
+        size_t gap = line.find_first_of(L" \t");
+        std::wstring word = line.substr(0, gap);
+        std::wstring rest = gap == std::wstring::npos ? L"" : Trim(line.substr(gap));
+        std::wstring error;
+        bool ok = false, known = false;
+        for (const NamedCommand& command : Commands())
+            if (lstrcmpiW(command.name.c_str(), word.c_str()) == 0) {
+                known = true;
+                ok = command.command(context, rest, &error);
+                break;
+            }
+        if (!known) {
+            if (const StandInHost::Routine* routine = host.Find(word)) {
+                known = ok = true;
+                std::wstring result;
+                host.Call(routine->name, rest, &result);
+                if (routine->flags & HOST_ROUTINE_FUNCTION) {
+                    context.lastResult = result;
+                    ScriptPrint(routine->name + L"(" + rest + L") = " + result);
+                }
+            } else {
+                error = L"unknown command or routine '" + word + L"'";
+            }
+        }
+        if (!ok) {
+            fprintf(stderr, "%s:%d: %s\n", Utf8(path).c_str(), number, Utf8(error).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
