@@ -80,7 +80,7 @@ protected:
 
 TEST_F(TestPlugin, RegistersInOrderWithFlagsAfterSettingItsVariable) {
     ASSERT_EQ(3u, host.routines.size());
-    EXPECT_EQ(L"Echo", host.routines[0].name);
+    EXPECT_EQ(L"Tell", host.routines[0].name);
     EXPECT_EQ(0u, host.routines[0].flags);
     EXPECT_EQ(L"Join", host.routines[1].name);
     EXPECT_EQ(1u, host.routines[1].flags);
@@ -94,7 +94,7 @@ TEST_F(TestPlugin, RegistersInOrderWithFlagsAfterSettingItsVariable) {
 }
 
 TEST_F(TestPlugin, CommandSeesTokensAndSwitchesAsMessages) {
-    ASSERT_TRUE(host.Call(L"Echo", L"first /S:1 \"second one\" /FLAG"));
+    ASSERT_TRUE(host.Call(L"Tell", L"first /S:1 \"second one\" /FLAG"));
     EXPECT_EQ((std::vector<std::pair<DWORD, std::wstring>>{
                   {1, L"first"}, {2, L"/S:1"}, {1, L"second one"}, {2, L"/FLAG"}, {0, L"end"}}),
               Messages());
@@ -120,7 +120,7 @@ TEST_F(TestPlugin, UnknownRoutineAndUnloadForgetRoutines) {
     EXPECT_FALSE(host.Call(L"Nope", L""));
     EXPECT_TRUE(host.Unload());
     EXPECT_TRUE(host.routines.empty());
-    EXPECT_FALSE(host.Call(L"Echo", L"x"));
+    EXPECT_FALSE(host.Call(L"Tell", L"x"));
     EXPECT_FALSE(host.Unload());
 }
 

@@ -2,7 +2,7 @@
 // wrappers, so that the stand-in host and the wrappers are tested against
 // each other. Never shipped.
 //
-//   Echo <args...>   command: reports each token as a message, kind 1 for a
+//   Tell <args...>   command: reports each token as a message, kind 1 for a
 //                    positional token, kind 2 for a switch, then "end"
 //   Join <args...>   function: writes the positional tokens joined by '|' and
 //                    the switches as "[/s]" into the result, cut to its capacity
@@ -12,7 +12,7 @@
 
 static HostCallback g_host;
 
-static int __stdcall Echo(HostCall* call) {
+static int __stdcall Tell(HostCall* call) {
     HostTokenReader<64> reader(g_host, call->args);
     while (int kind = reader.Next()) HostMessage(g_host, kind, reader.token);
     HostMessage(g_host, HOST_MESSAGE_ERROR, L"end");
@@ -52,7 +52,7 @@ static int __stdcall Silent(HostCall* call) {
 extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info) {
     g_host = info->callback;
     HostSetVariable(g_host, L"TEST_LOADED", L"yes");
-    HostRegister(g_host, HOST_ROUTINE_COMMAND, L"Echo", Echo);
+    HostRegister(g_host, HOST_ROUTINE_COMMAND, L"Tell", Tell);
     HostRegister(g_host, HOST_ROUTINE_FUNCTION, L"Join", Join);
     return HostRegister(g_host, HOST_ROUTINE_COMMAND, L"Silent", Silent);
 }
