@@ -79,7 +79,9 @@ bool Pump(ScriptContext&, const std::wstring& rest, std::wstring* error) {
 }
 
 void AddBuiltIns() {
-    if (!Commands().empty()) return;
+    static bool added = false;
+    if (added) return;
+    added = true;
     AddScriptCommand(L"load", Load);
     AddScriptCommand(L"unload", Unload);
     AddScriptCommand(L"print", Print);
