@@ -3,6 +3,7 @@
 //
 //   copymove [width] [folded|unfolded]   create the copy/move dialog (hidden)
 //   dialog <class> <width> <height> [title]   create a plain dialog of a class (hidden)
+//   control <class> <x> <y> <width> <height> [text]   add a control to the current dialog
 //   show | hide | destroy                 show, hide or destroy the current dialog
 //   move <left> <top>                     move the current dialog
 //   unfold                                unfold the copy/move dialog's options
@@ -77,6 +78,22 @@ bool Dialog(ScriptContext& context, const std::wstring& rest, std::wstring* erro
     g_dialog = CreateCustomDialog(words[0].c_str(), context.host.MainWindow(), width, height, title.c_str());
     if (g_dialog) return true;
     *error = L"the dialog could not be created";
+    return false;
+}
+
+bool Control(ScriptContext&, const std::wstring& rest, std::wstring* error) {
+    std::vector<std::wstring> words = Words(rest);
+    int box[4] = {};
+    bool ok = words.size() >= 5;
+    for (int i = 0; ok && i < 4; ++i) ok = Number(words[i + 1], &box[i]);
+    if (!ok || box[2] <= 0 || box[3] <= 0) {
+        *error = L"control needs a class, x, y, a width and a height";
+        return false;
+    }
+    if (!NeedDialog(error)) return false;
+    std::wstring text = words.size() > 5 ? rest.substr(rest.find(words[5], rest.find(words[4]) + words[4].size())) : L"";
+    if (AddStandInControl(g_dialog, words[0].c_str(), box[0], box[1], box[2], box[3], text.c_str())) return true;
+    *error = L"the control could not be created";
     return false;
 }
 
@@ -223,6 +240,7 @@ bool Type(ScriptContext& context, const std::wstring& rest, std::wstring* error)
 void AddFileManagerScriptCommands() {
     AddScriptCommand(L"copymove", CopyMove);
     AddScriptCommand(L"dialog", Dialog);
+    AddScriptCommand(L"control", Control);
     AddScriptCommand(L"show", Show);
     AddScriptCommand(L"hide", Hide);
     AddScriptCommand(L"destroy", Destroy);
