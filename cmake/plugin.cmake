@@ -1,9 +1,13 @@
-# quorvel_plugin(<name> SOURCES ... LIBS ...): a plug-in DLL named exactly <name>.dll,
-# exporting its stdcall entry undecorated, importing only Windows system DLLs,
-# copied to the dist folder after each build.
+# quorvel_plugin(<name> DESCRIPTION <text> SOURCES ... LIBS ...): a plug-in DLL named
+# exactly <name>.dll, with a version resource, exporting its stdcall entry
+# undecorated, importing only Windows system DLLs, copied to the dist folder after
+# each build.
 function(quorvel_plugin name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${P_SOURCES})
+  cmake_parse_arguments(P "" "DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  set(PLUGIN_NAME ${name})
+  set(PLUGIN_DESCRIPTION "${P_DESCRIPTION}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
+  add_library(${name} SHARED ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
   target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
   target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at)
