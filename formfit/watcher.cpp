@@ -46,6 +46,12 @@ DWORD WINAPI WatcherThread(LPVOID) {
     // Without a main window there is no thread to watch (thread 0 would ask
     // for a hook on the whole desktop).
     if (thread) g_formfit.hook = SetWindowsHookExW(WH_CALLWNDPROC, ShowWindowHook, nullptr, thread);
+    // Wine keeps, per thread, a cache of which hooks are set on it and
+    // renews it only when the thread fetches a message from the server; an
+    // idle user-interface thread would not see the new hook until some
+    // message arrives. WM_NULL does nothing and makes it look at once.
+    // Windows consults the hooks at every message and needs no such nudge.
+    if (g_formfit.hook) PostMessageW(g_formfit.hostMainWindow, WM_NULL, 0, 0);
     // A thread's handle is signalled only when the thread has ended: this
     // blocks until the library's detach terminates the thread. The handle is
     // stored before this thread is let run (see StartWatcher).
