@@ -1,0 +1,50 @@
+// The watcher's hook: messages pass through untouched, shows and hides reach
+// the layout and the position memory, which survives a reload.
+#include "e2e_fixture.h"
+
+namespace {
+
+bool Recorded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const RecordedMessage& m : RecordedMessages())
+        if (m.window == window && m.message == message && m.wParam == wParam && m.lParam == lParam) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FormfitE2E, MessagesReachTheWindowUntouched) {
+    Activate({L"AddDialog QvEcho Hooked"});
+    HWND dialog = Custom(L"QvEcho", 300, 100, L"Plain");
+    RecordedMessages().clear();
+    EXPECT_EQ(SendMessageW(dialog, WM_APP + 7, 11, 22), EchoResult(11, 22));
+    EXPECT_TRUE(Recorded(dialog, WM_APP + 7, 11, 22));
+    SendMessageW(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed"));
+    EXPECT_EQ(TextOf(dialog), L"Renamed");
+
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Hooked");  // the hook is live
+    EXPECT_TRUE(Recorded(dialog, WM_SHOWWINDOW, TRUE, 0));
+    Hide(dialog);
+    EXPECT_TRUE(Recorded(dialog, WM_SHOWWINDOW, FALSE, 0));
+}
+
+TEST_F(FormfitE2E, PositionRememberedThroughHideAndReload) {
+    const std::vector<std::wstring> script = {L"AddDialog QvPlace /SAVE:15 /X:30"};
+    Activate(script);
+    HWND dialog = Custom(L"QvPlace", 532, 200);
+    RECT before = WindowRect(dialog);
+    Show(dialog);
+    EXPECT_RECT(WindowRect(dialog), Offset(before, 30, 0, 0, 0));
+    EXPECT_NE(GetPropW(dialog, L"HASH"), nullptr);
+    int w = before.right - before.left + 10, h = before.bottom - before.top + 20;
+    MoveWindow(dialog, 321, 234, w, h, TRUE);
+    Hide(dialog);
+    DestroyWindow(dialog);
+    ASSERT_TRUE(host.Unload());
+    ASSERT_FALSE(LibraryMapped());
+
+    Activate(script);
+    HWND again = Custom(L"QvPlace", 532, 200);
+    Show(again);
+    EXPECT_RECT(WindowRect(again), (RECT{321, 234, 321 + w, 234 + h}));
+}
