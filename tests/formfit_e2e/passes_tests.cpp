@@ -91,7 +91,9 @@ TEST_F(FormfitE2E, UnloadingWhileTheFollowUpWaitsForTheOptions) {
 TEST_F(FormfitE2E, FollowUpWithoutOptionGroupTouchesNothingOutsideItsDialog) {
     Activate({}, L"/NARROW");
     // Another copy/move dialog, not shown, whose option group a search over
-    // the whole desktop would find.
+    // the whole desktop would find. (On Windows the child enumeration of a
+    // null window walks the top-level windows; Wine refuses it, so there this
+    // case cannot fail.)
     CopyMoveDialogOptions unfolded;
     unfolded.unfolded = 1;
     HWND other = CopyMoveDialog(unfolded);

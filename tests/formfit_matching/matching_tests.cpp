@@ -44,8 +44,8 @@ TEST_F(MatchingTest, FindNthChildCountsDescendantsAtAnyDepthInEnumerationOrder) 
 }
 
 TEST_F(MatchingTest, FindNthChildBelowNoWindowDoesNotWalkTheTopLevelWindows) {
-    // The main window is a top-level window; the platform's enumeration of a
-    // null window would deliver it.
+    // The main window is a top-level window; on Windows the enumeration of a
+    // null window would deliver it (Wine refuses to enumerate a null window).
     EXPECT_EQ(FindNthChild(nullptr, "QuorvelStandInFileManager", 1), nullptr);
     HWND dialog = Dialog(L"QvOrphan", nullptr);
     AddStandInControl(dialog, L"TButton", 0, 0, 10, 10);
