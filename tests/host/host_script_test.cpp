@@ -67,3 +67,21 @@ TEST(HostScript, MissingScriptFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostScript, DialogCommandsKeepTitlesAndTextsAsWritten) {
+    ProcessResult run = RunScript(
+        "dialog TCutDlg 200 100 Cut  here\n"
+        "control TButton 10 20 80 24 Cut 532 Button\n"
+        "layout\n"
+        "destroy\n"
+        "layout\n");
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_NE(std::string::npos, run.output.find("dialog TCutDlg \"Cut  here\": ")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("  TButton \"Cut 532 Button\": left 10 top 20 width 80 height 24"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("test.qvs:5: no dialog")) << run.output;
+}
+
+}  // namespace

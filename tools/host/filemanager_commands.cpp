@@ -37,6 +37,18 @@ std::vector<std::wstring> Words(const std::wstring& text) {
     return words;
 }
 
+// The text after the first `count` words, as written (inner blanks kept).
+std::wstring AfterWords(const std::wstring& text, size_t count) {
+    size_t at = 0;
+    for (size_t i = 0; i < count && at != std::wstring::npos; ++i) {
+        at = text.find_first_not_of(L" \t", at);
+        if (at != std::wstring::npos) at = text.find_first_of(L" \t", at);
+    }
+    if (at == std::wstring::npos) return L"";
+    at = text.find_first_not_of(L" \t", at);
+    return at == std::wstring::npos ? L"" : text.substr(at);
+}
+
 bool Number(const std::wstring& word, int* value) {
     wchar_t* end = nullptr;
     long parsed = wcstol(word.c_str(), &end, 10);
@@ -74,7 +86,7 @@ bool Dialog(ScriptContext& context, const std::wstring& rest, std::wstring* erro
         *error = L"dialog needs a class, a width and a height";
         return false;
     }
-    std::wstring title = words.size() > 3 ? rest.substr(rest.find(words[3])) : L"";
+    std::wstring title = AfterWords(rest, 3);
     g_dialog = CreateCustomDialog(words[0].c_str(), context.host.MainWindow(), width, height, title.c_str());
     if (g_dialog) return true;
     *error = L"the dialog could not be created";
@@ -91,7 +103,7 @@ bool Control(ScriptContext&, const std::wstring& rest, std::wstring* error) {
         return false;
     }
     if (!NeedDialog(error)) return false;
-    std::wstring text = words.size() > 5 ? rest.substr(rest.find(words[5], rest.find(words[4]) + words[4].size())) : L"";
+    std::wstring text = AfterWords(rest, 5);
     if (AddStandInControl(g_dialog, words[0].c_str(), box[0], box[1], box[2], box[3], text.c_str())) return true;
     *error = L"the control could not be created";
     return false;
