@@ -1,0 +1,98 @@
+// What every benchmark program shares: a high-resolution clock, medians,
+// plain-line output and the folder the built libraries lie in.
+//
+// The figures are wall-clock times taken with QueryPerformanceCounter. Under
+// Wine an instruction count would be steadier, but Wine processes do not run
+// well under valgrind, so the programs take several rounds, interleave the
+// variants within each round and report medians.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline LONGLONG Ticks() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+inline double TicksToNs(LONGLONG ticks) {
+    static LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    return static_cast<double>(ticks) * 1e9 / static_cast<double>(frequency);
+}
+
+inline double ElapsedNs(LONGLONG start) { return TicksToNs(Ticks() - start); }
+
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+inline double Min(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+inline double Max(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// One plain line on standard output, flushed at once so that the lines of the
+// programs run one after another keep their order.
+inline void Line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vprintf(format, args);
+    va_end(args);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+inline std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += (c < 128) ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// The folder of this program, where the build puts the libraries as well.
+inline std::wstring ProgramDir() {
+    wchar_t path[MAX_PATH] = L"";
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, length);
+    size_t slash = dir.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : dir.substr(0, slash);
+}
+
+inline std::wstring LibraryPath(const wchar_t* name) { return ProgramDir() + L"\\" + name; }
+
+// A fresh scratch folder under the temporary folder.
+inline std::wstring ScratchDir(const wchar_t* tag) {
+    wchar_t temp[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring dir = std::wstring(temp) + L"quorvel-bench-" + tag + L"-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+// "5 rounds" from the first argument, or the default.
+inline int ArgCount(int argc, char** argv, int index, int fallback) {
+    if (argc > index) {
+        int value = atoi(argv[index]);
+        if (value > 0) return value;
+    }
+    return fallback;
+}
+
+}  // namespace bench
