@@ -97,7 +97,8 @@ TEST_F(SystemQueriesTest, SystemParametersInfoAnswersReadableCodes) {
         int value = 0;
         Answer answer = Ask(L"SystemParametersInfo", c.args);
         if (!SystemParametersInfoW(c.code, 0, &value, 0)) {
-            // A setting that this system cannot read answers nothing.
+            // A setting that this system cannot read answers nothing (Wine
+            // cannot read 8214, the message duration, which Windows can).
             EXPECT_TRUE(Refused(answer, host)) << Narrow(c.args);
             continue;
         }
