@@ -30,8 +30,10 @@ const wchar_t kPlainClass[] = L"QuorvelBenchPlain";
 const wchar_t kWatchedDialogClass[] = L"TBenchDlgA";
 
 HHOOK g_emptyHook = nullptr;
+volatile LONG g_hookCalls = 0;
 
 LRESULT CALLBACK EmptyHook(int code, WPARAM wParam, LPARAM lParam) {
+    InterlockedIncrement(&g_hookCalls);
     return CallNextHookEx(g_emptyHook, code, wParam, lParam);
 }
 
@@ -228,6 +230,10 @@ int main(int argc, char** argv) {
     std::vector<double> perMessage[VARIANTS];
     std::vector<double> ratios;  // formfit over the empty hook of the same round
 
+    InterlockedExchange(&g_hookCalls, 0);
+    SendWithEmptyHook(plain, 1000);
+    LONG callsPerThousand = InterlockedExchange(&g_hookCalls, 0);
+
     // Each round: no hook, the empty hook, the library's hook, the empty hook
     // again. The library's figure is set against the mean of the two empty
     // ones around it, so a drift of the machine's load within a round cancels.
@@ -257,6 +263,7 @@ int main(int argc, char** argv) {
         bench::Line("  %-13s %9.1f ns per message (rounds %.1f .. %.1f)", names[v], bench::Median(perMessage[v]),
                     bench::Min(perMessage[v]), bench::Max(perMessage[v]));
     }
+    bench::Line("  the empty hook procedure ran %ld times for 1000 messages", callsPerThousand);
     double empty = bench::Median(perMessage[EMPTY]);
     double formfit = bench::Median(perMessage[FORMFIT]);
     double none = bench::Median(perMessage[NONE]);
