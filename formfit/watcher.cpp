@@ -41,7 +41,9 @@ LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(g_formfit.hook, code, wParam, lParam);
 }
 
-DWORD WINAPI WatcherThread(LPVOID) {
+// `hooked` is an event of StartWatcher's, set once the hook is in place (or
+// has failed); the watcher does not touch it afterwards.
+DWORD WINAPI WatcherThread(LPVOID hooked) {
     DWORD thread = GetWindowThreadProcessId(g_formfit.hostMainWindow, nullptr);
     // Without a main window there is no thread to watch (thread 0 would ask
     // for a hook on the whole desktop).
@@ -52,6 +54,7 @@ DWORD WINAPI WatcherThread(LPVOID) {
     // message arrives. WM_NULL does nothing and makes it look at once.
     // Windows consults the hooks at every message and needs no such nudge.
     if (g_formfit.hook) PostMessageW(g_formfit.hostMainWindow, WM_NULL, 0, 0);
+    if (hooked) SetEvent(hooked);
     // A thread's handle is signalled only when the thread has ended: this
     // blocks until the library's detach terminates the thread. The handle is
     // stored before this thread is let run (see StartWatcher).
@@ -62,18 +65,36 @@ DWORD WINAPI WatcherThread(LPVOID) {
 }  // namespace
 
 void StartWatcher() {
+    // ModifyDialogs returns only once the hook is in place. A library
+    // unloaded right after activation would otherwise terminate a watcher
+    // still starting up, which brings down the whole process under Wine, or
+    // leave a hook behind that the watcher installs after the unload.
+    HANDLE hooked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // Created suspended, so that the handle it waits on is stored before it
     // runs a single step.
-    HANDLE thread = CreateThread(nullptr, 1024, WatcherThread, nullptr, CREATE_SUSPENDED, nullptr);
-    if (!thread) return;
+    HANDLE thread = CreateThread(nullptr, 1024, WatcherThread, hooked, CREATE_SUSPENDED, nullptr);
+    if (!thread) {
+        if (hooked) CloseHandle(hooked);
+        return;
+    }
     g_formfit.watcherThread = thread;
     ResumeThread(thread);
+    // Bounded: should the watcher never get going, the event is left open
+    // for it rather than closed under its feet.
+    if (hooked && WaitForSingleObject(hooked, 5000) == WAIT_OBJECT_0) CloseHandle(hooked);
 }
 
 void StopWatcher() {
-    if (g_formfit.hook) UnhookWindowsHookEx(g_formfit.hook);
+    // The watcher ends first, and only then is the hook read: a watcher that
+    // had not yet installed its hook when the library was unloaded would
+    // otherwise install it afterwards, pointing into an unmapped library.
+    // A terminated thread runs no library notifications, so waiting for it
+    // here, under the loader's lock, cannot deadlock; the wait is bounded
+    // all the same.
     if (g_formfit.watcherThread) {
         TerminateThread(g_formfit.watcherThread, 0);
+        WaitForSingleObject(g_formfit.watcherThread, 2000);
         CloseHandle(g_formfit.watcherThread);
     }
+    if (g_formfit.hook) UnhookWindowsHookEx(g_formfit.hook);
 }

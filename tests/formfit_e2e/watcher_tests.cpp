@@ -48,3 +48,23 @@ TEST_F(FormfitE2E, PositionRememberedThroughHideAndReload) {
     Show(again);
     EXPECT_RECT(WindowRect(again), (RECT{321, 234, 321 + w, 234 + h}));
 }
+
+// Unloading right after ModifyDialogs, while the watcher may still be starting:
+// the process survives (terminating a watcher in its start-up took Wine down)
+// and no hook is left behind pointing into the unmapped library (the next
+// message to a window of this thread would crash).
+TEST_F(FormfitE2E, UnloadRightAfterActivationLeavesNoHookBehind) {
+    HWND dialog = Custom(L"QvRace", 300, 100, L"Plain");
+    for (int round = 0; round < 20; ++round) {
+        std::wstring error;
+        ASSERT_TRUE(host.Load(library, &error)) << Narrow(error);
+        ASSERT_TRUE(host.Call(L"AddDialog", L"QvRace Hooked"));
+        ASSERT_TRUE(host.Call(L"ModifyDialogs", L""));
+        ASSERT_TRUE(host.Unload());
+        ASSERT_FALSE(LibraryMapped());
+        StandInHost::Pump(5);
+        EXPECT_EQ(SendMessageW(dialog, WM_APP + 1, 1, 2), EchoResult(1, 2));
+    }
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Plain");
+}
