@@ -23,6 +23,7 @@ struct CopyMoveState {
     HWND optionGroup = nullptr;
     bool unfolded = false;
     UINT unfoldDelayMs = 0;
+    int designWidth = 0;  // client width at creation: unfolded controls are sized for it
 };
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
@@ -169,6 +170,7 @@ HWND CreateCopyMoveDialog(HWND owner, const CopyMoveDialogOptions& options) {
     CopyMoveState* state = new CopyMoveState;
     state->unfolded = options.unfolded < 0 ? ShowCopyOptionsSetting() == 1 : options.unfolded == 1;
     state->unfoldDelayMs = options.unfoldDelayMs;
+    state->designWidth = w;
     SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
 
     if (options.withOptionGroup && state->unfolded) state->optionGroup = AddOptionGroup(dialog, w, true);
@@ -189,9 +191,8 @@ bool UnfoldCopyOptions(HWND dialog) {
     CopyMoveState* state = reinterpret_cast<CopyMoveState*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
     if (!state || state->unfolded || !state->optionGroup) return false;
     state->unfolded = true;
-    RECT client;
-    GetClientRect(dialog, &client);
-    AddStandInControl(state->optionGroup, kComboBoxClass, 240, 18, client.right - 20 - 250, 22, L"Ask");
+    // Sized as designed, whatever a layout did to the dialog meanwhile.
+    AddStandInControl(state->optionGroup, kComboBoxClass, 240, 18, state->designWidth - 20 - 250, 22, L"Ask");
     return true;
 }
 
