@@ -13,14 +13,16 @@
 // the figures swing with the machine's load; hence the many short rounds.
 //
 // A second reading keeps the library loaded and alternates short chunks of
-// messages between the watched thread and twin threads with the empty hook
-// and with none, which follows the machine's load much more closely.
+// messages among three threads made alike: the watched one (which owns the
+// host's main window there), one with the empty hook and one with none. That
+// follows the machine's load much more closely.
 //
 // Usage: bench_hook_passthrough [messages per variant and round] [rounds] [rounds of the second reading]
 #include <windows.h>
 
 #include "bench_support.h"
 #include "filemanager.h"
+#include "main_window.h"
 #include "standin_host.h"
 
 namespace {
@@ -109,70 +111,95 @@ bool HookIsActive(HWND mainWindow) {
     return after.left != before.left;
 }
 
-// A thread of its own with a plain window, with or without an empty hook on
-// itself, that sends a chunk of messages whenever it is told to. Twin threads
-// let the watched thread's hooked chunks and the unhooked or empty-hooked
-// chunks alternate quickly while the library stays loaded.
+// A thread of its own with a stand-in main window and a plain window, told
+// what to do through two events. For the second reading three such threads
+// are made alike: one plays the file manager's user-interface thread (the
+// library hooks it), one has the empty hook, one has no hook, so that short
+// chunks of messages can alternate among them while the library stays loaded.
+enum TwinTask { TWIN_SEND, TWIN_CHECK_HOOK, TWIN_QUIT };
+
 struct Twin {
-    bool hooked = false;
-    int count = 0;  // negative: end
+    StandInHost* host = nullptr;  // set: this thread owns the host's main window
+    bool emptyHook = false;
+    TwinTask task = TWIN_SEND;
+    int count = 0;
     double ns = 0;
+    bool ok = false;
     HANDLE start = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE thread = nullptr;
-    bool ready = false;
 };
 
 DWORD WINAPI TwinThread(LPVOID parameter) {
     Twin* twin = static_cast<Twin*>(parameter);
+    HWND mainWindow = twin->host ? twin->host->MainWindow() : CreateStandInMainWindow();
     HWND window = CreatePlainWindow();
-    HHOOK hook = twin->hooked ? SetWindowsHookExW(WH_CALLWNDPROC, EmptyHook, nullptr, GetCurrentThreadId()) : nullptr;
-    if (twin->hooked) g_emptyHook = hook;
-    twin->ready = window && (hook || !twin->hooked);
+    HHOOK hook = twin->emptyHook ? SetWindowsHookExW(WH_CALLWNDPROC, EmptyHook, nullptr, GetCurrentThreadId()) : nullptr;
+    if (hook) g_emptyHook = hook;
+    twin->ok = mainWindow && window && (hook || !twin->emptyHook);
     SetEvent(twin->done);
     for (;;) {
         WaitForSingleObject(twin->start, INFINITE);
-        if (twin->count < 0) break;
-        twin->ns = SendMany(window, twin->count);
+        if (twin->task == TWIN_QUIT) break;
+        if (twin->task == TWIN_SEND) twin->ns = SendMany(window, twin->count);
+        if (twin->task == TWIN_CHECK_HOOK) {
+            // Wine: a thread learns that another thread hooked it only when it
+            // next asks the server for messages; until then the hook is not
+            // called. A user-interface thread pumps all the time anyway.
+            StandInHost::Pump(100);
+            twin->ok = HookIsActive(mainWindow);
+        }
         SetEvent(twin->done);
     }
     if (hook) UnhookWindowsHookEx(hook);
     if (window) DestroyWindow(window);
-    return 0;
+    if (!twin->host && mainWindow) DestroyWindow(mainWindow);
+    return 0;  // the host's main window goes with this thread
 }
 
-bool StartTwin(Twin& twin, bool hooked) {
-    twin.hooked = hooked;
+bool StartTwin(Twin& twin, StandInHost* host, bool emptyHook) {
+    twin.host = host;
+    twin.emptyHook = emptyHook;
     twin.thread = CreateThread(nullptr, 0, TwinThread, &twin, 0, nullptr);
     if (!twin.thread) return false;
     WaitForSingleObject(twin.done, INFINITE);
-    return twin.ready;
+    return twin.ok;
+}
+
+void Tell(Twin& twin, TwinTask task, int count = 0) {
+    twin.task = task;
+    twin.count = count;
+    SetEvent(twin.start);
+    if (task != TWIN_QUIT) WaitForSingleObject(twin.done, INFINITE);
 }
 
 double RunOn(Twin& twin, int count) {
-    twin.count = count;
-    SetEvent(twin.start);
-    WaitForSingleObject(twin.done, INFINITE);
+    Tell(twin, TWIN_SEND, count);
     return twin.ns;
 }
 
 void StopTwin(Twin& twin) {
-    twin.count = -1;
-    SetEvent(twin.start);
+    Tell(twin, TWIN_QUIT);
     WaitForSingleObject(twin.thread, INFINITE);
     CloseHandle(twin.thread);
 }
 
-// Second reading, with the library loaded once: each round alternates short
-// chunks on the watched thread (the library's hook) with chunks on a twin
-// thread with the empty hook and one with no hook.
-void TightlyInterleaved(StandInHost& host, HWND mainWindow, HWND plain, int chunk, int alternations, int rounds) {
-    Twin emptyTwin, bareTwin;
-    if (!StartTwin(emptyTwin, true) || !StartTwin(bareTwin, false)) {
+// Second reading: the library loaded once; each round alternates short chunks
+// among the three alike threads.
+void TightlyInterleaved(int chunk, int alternations, int rounds) {
+    StandInHost host;  // its main window is made on the watched twin
+    Twin watched, emptyTwin, bareTwin;
+    if (!StartTwin(watched, &host, false) || !StartTwin(emptyTwin, nullptr, true) ||
+        !StartTwin(bareTwin, nullptr, false)) {
         bench::Line("cannot start the twin threads");
         return;
     }
-    if (!ActivateFormfit(host) || !HookIsActive(mainWindow)) {
+    bool active = ActivateFormfit(host);
+    if (active) {
+        Tell(watched, TWIN_CHECK_HOOK);
+        active = watched.ok;
+    }
+    if (!active) {
         bench::Line("the dialog modifier's hook is not active after ModifyDialogs");
         return;
     }
@@ -184,7 +211,7 @@ void TightlyInterleaved(StandInHost& host, HWND mainWindow, HWND plain, int chun
                 switch ((step + a + round) % 3) {
                     case 0: sum[0] += RunOn(bareTwin, chunk); break;
                     case 1: sum[1] += RunOn(emptyTwin, chunk); break;
-                    case 2: sum[2] += SendMany(plain, chunk); break;
+                    case 2: sum[2] += RunOn(watched, chunk); break;
                 }
             }
         }
@@ -194,11 +221,12 @@ void TightlyInterleaved(StandInHost& host, HWND mainWindow, HWND plain, int chun
         ratios.push_back(sum[2] / sum[1]);
     }
     host.Unload();
+    StopTwin(watched);
     StopTwin(emptyTwin);
     StopTwin(bareTwin);
-    bench::Line("hook pass-through, tightly interleaved: library loaded once, %d rounds of %d alternations of %d messages;",
+    bench::Line("hook pass-through, tightly interleaved: library loaded once, %d rounds of %d alternations of %d messages,",
                 rounds, alternations, chunk);
-    bench::Line("  no hook and the empty hook on twin threads of their own, the library's hook on the watched thread");
+    bench::Line("  on three alike threads: the watched one (the library's hook), one with the empty hook, one with none");
     bench::Line("  no hook       %9.1f ns per message (rounds %.1f .. %.1f)", bench::Median(none), bench::Min(none),
                 bench::Max(none));
     bench::Line("  empty hook    %9.1f ns per message (rounds %.1f .. %.1f)", bench::Median(empty), bench::Min(empty),
@@ -272,7 +300,7 @@ int main(int argc, char** argv) {
     bench::Line("  ratio formfit/empty: %.3f (median of the per-round ratios; rounds %.3f .. %.3f; ratio of the medians %.3f; goal <= 1.05)",
                 bench::Median(ratios), bench::Min(ratios), bench::Max(ratios), formfit / empty);
     bench::Line("");
-    TightlyInterleaved(host, mainWindow, plain, 1000, 8, bench::ArgCount(argc, argv, 3, 21));
     DestroyWindow(plain);
+    TightlyInterleaved(1000, 8, bench::ArgCount(argc, argv, 3, 31));
     return 0;
 }
