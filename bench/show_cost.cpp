@@ -14,20 +14,27 @@
 // ShowCopyOptions from the file manager's INI file and a walk over the
 // dialog's descendants with their class names.
 //
+// The readings run on three threads made alike, each with a stand-in main
+// window of its own: the watched one (the host's main window, hooked by the
+// library), one with an empty hook and one with none. The variants then take
+// turns show by show while the library stays loaded, which follows the
+// machine's load closely.
+//
 // Usage: bench_show_cost [shows per variant and round] [rounds]
 #include <windows.h>
 
 #include "bench_support.h"
 #include "filemanager.h"
+#include "main_window.h"
 #include "standin_host.h"
 
 namespace {
 
 HHOOK g_emptyHook = nullptr;
-long g_hookedMessages = 0;
+volatile LONG g_hookedMessages = 0;
 
 LRESULT CALLBACK EmptyHook(int code, WPARAM wParam, LPARAM lParam) {
-    ++g_hookedMessages;
+    InterlockedIncrement(&g_hookedMessages);
     return CallNextHookEx(g_emptyHook, code, wParam, lParam);
 }
 
@@ -120,18 +127,6 @@ struct Bench {
     }
 };
 
-// What `run` answers with an empty hook installed on this thread meanwhile;
-// -1 when the hook cannot be installed.
-template <typename F>
-double UnderEmptyHook(F run) {
-    g_emptyHook = SetWindowsHookExW(WH_CALLWNDPROC, EmptyHook, nullptr, GetCurrentThreadId());
-    if (!g_emptyHook) return -1;
-    double value = run();
-    UnhookWindowsHookEx(g_emptyHook);
-    g_emptyHook = nullptr;
-    return value;
-}
-
 // Loads the library with the built-in layout active.
 bool ActivateFormfit(StandInHost& host) {
     std::wstring error;
@@ -140,7 +135,7 @@ bool ActivateFormfit(StandInHost& host) {
         return false;
     }
     host.Call(L"ModifyDialogs", L"");
-    StandInHost::Pump(500);  // the watcher thread installs its hook meanwhile
+    Sleep(500);  // the watcher thread installs its hook meanwhile
     return true;
 }
 
@@ -161,16 +156,78 @@ std::vector<Move> RecordLayout(const Bench& bench) {
     return moves;
 }
 
-// Mean of `count` runs of `run` in microseconds; -1 when any run failed.
-template <typename F>
-double MeanUs(int count, F run) {
-    double sum = 0;
-    for (int i = 0; i < count; ++i) {
-        double ns = run();
-        if (ns < 0) return -1;
-        sum += ns;
+enum Task { TASK_RECORD, TASK_SHOW, TASK_LAID_OUT_SHOW, TASK_MOVES, TASK_INI, TASK_WALK, TASK_QUIT };
+
+// One of the three alike threads. It owns a main window and the dialogs it
+// shows; the main thread hands it one task at a time.
+struct Worker {
+    StandInHost* host = nullptr;  // set: this thread owns the host's main window
+    bool emptyHook = false;
+    Bench bench;
+    Task task = TASK_SHOW;
+    double ns = 0;
+    bool ok = false;
+    HANDLE start = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+};
+
+DWORD WINAPI WorkerThread(LPVOID parameter) {
+    Worker* w = static_cast<Worker*>(parameter);
+    w->bench.mainWindow = w->host ? w->host->MainWindow() : CreateStandInMainWindow();
+    HHOOK hook = w->emptyHook ? SetWindowsHookExW(WH_CALLWNDPROC, EmptyHook, nullptr, GetCurrentThreadId()) : nullptr;
+    if (hook) g_emptyHook = hook;
+    w->ok = w->bench.mainWindow && (hook || !w->emptyHook);
+    StandInHost::Pump(100);
+    SetEvent(w->done);
+    for (;;) {
+        WaitForSingleObject(w->start, INFINITE);
+        if (w->task == TASK_QUIT) break;
+        switch (w->task) {
+            case TASK_RECORD:
+                // Wine: a thread learns that another thread hooked it only
+                // when it next asks for messages.
+                StandInHost::Pump(100);
+                w->bench.moves = RecordLayout(w->bench);
+                w->ok = !w->bench.moves.empty();
+                break;
+            case TASK_SHOW: w->ns = w->bench.Show(); break;
+            case TASK_LAID_OUT_SHOW: w->ns = w->bench.LaidOutShow(); break;
+            case TASK_MOVES: w->ns = w->bench.BareMoves(); break;
+            case TASK_INI: w->ns = w->bench.ReadShowCopyOptions(); break;
+            case TASK_WALK: w->ns = w->bench.ChildWalk(); break;
+            default: break;
+        }
+        SetEvent(w->done);
     }
-    return sum / count / 1000.0;
+    if (hook) UnhookWindowsHookEx(hook);
+    if (!w->host) DestroyWindow(w->bench.mainWindow);
+    return 0;  // the host's main window goes with this thread
+}
+
+bool StartWorker(Worker& w, StandInHost* host, bool emptyHook, const Bench& settings) {
+    w.host = host;
+    w.emptyHook = emptyHook;
+    w.bench.options = settings.options;
+    w.bench.ini = settings.ini;
+    w.thread = CreateThread(nullptr, 0, WorkerThread, &w, 0, nullptr);
+    if (!w.thread) return false;
+    WaitForSingleObject(w.done, INFINITE);
+    return w.ok;
+}
+
+double Run(Worker& w, Task task) {
+    w.task = task;
+    SetEvent(w.start);
+    WaitForSingleObject(w.done, INFINITE);
+    return w.ns;
+}
+
+void StopWorker(Worker& w) {
+    w.task = TASK_QUIT;
+    SetEvent(w.start);
+    WaitForSingleObject(w.thread, INFINITE);
+    CloseHandle(w.thread);
 }
 
 }  // namespace
@@ -182,67 +239,65 @@ int main(int argc, char** argv) {
     // The file manager's settings: copy options folded (not pinned), so the
     // library reads the key at every show and takes the normal path.
     std::wstring folder = bench::ScratchDir(L"show");
-    Bench bench;
-    bench.ini = WriteFileManagerIni(folder, 0);
-    SetEnvironmentVariableW(L"COMMANDER_INI", bench.ini.c_str());
-    bench.options.unfolded = 0;
-    bench.options.unfoldDelayMs = 0;  // no timer of the dialog's own
+    Bench settings;
+    settings.ini = WriteFileManagerIni(folder, 0);
+    SetEnvironmentVariableW(L"COMMANDER_INI", settings.ini.c_str());
+    settings.options.unfolded = 0;
+    settings.options.unfoldDelayMs = 0;  // no timer of the dialog's own
 
-    StandInHost host;
-    bench.mainWindow = host.MainWindow();
-    if (!bench.mainWindow) {
-        bench::Line("cannot create the main window");
+    StandInHost host;  // its main window is made on the watched worker
+    Worker watched, hooked, plain;
+    if (!StartWorker(watched, &host, false, settings) || !StartWorker(hooked, nullptr, true, settings) ||
+        !StartWorker(plain, nullptr, false, settings)) {
+        bench::Line("cannot start the worker threads");
         return 1;
     }
-    StandInHost::Pump(100);
-
     if (!ActivateFormfit(host)) return 1;
-    bench.moves = RecordLayout(bench);
-    host.Unload();
-    StandInHost::Pump(50);
-    if (bench.moves.empty()) {
+    Run(watched, TASK_RECORD);
+    if (!watched.ok) {
         bench::Line("the built-in layout moved nothing: no figure");
         return 1;
     }
-    for (int i = 0; i < 3; ++i) bench.Show();  // warm up
+    plain.bench.moves = hooked.bench.moves = watched.bench.moves;
+    for (int i = 0; i < 3; ++i) {  // warm up
+        Run(watched, TASK_LAID_OUT_SHOW);
+        Run(hooked, TASK_SHOW);
+        Run(plain, TASK_SHOW);
+    }
 
     enum { PLAIN, EMPTY_HOOK, FORMFIT, BARE, BARE_EMPTY_HOOK, INI_READ, CHILD_WALK, READINGS };
+    struct Step {
+        Worker* worker;
+        Task task;
+        int reading;
+    };
+    const Step steps[READINGS] = {{&plain, TASK_SHOW, PLAIN},      {&hooked, TASK_SHOW, EMPTY_HOOK},
+                                  {&watched, TASK_LAID_OUT_SHOW, FORMFIT}, {&plain, TASK_MOVES, BARE},
+                                  {&hooked, TASK_MOVES, BARE_EMPTY_HOOK}, {&plain, TASK_INI, INI_READ},
+                                  {&plain, TASK_WALK, CHILD_WALK}};
     std::vector<double> us[READINGS];
     std::vector<double> added, ratios, hookedRatios;
     long showMessages = 0, moveMessages = 0;
 
     for (int round = 0; round < rounds; ++round) {
-        double value[READINGS];
-        double plainBefore = MeanUs(shows, [&] { return bench.Show(); });
-        // The readings without the library, in an order that turns each round.
-        for (int step = 0; step < 5; ++step) {
-            switch ((step + round) % 5) {
-                case 0:
-                    g_hookedMessages = 0;
-                    value[EMPTY_HOOK] = UnderEmptyHook([&] { return MeanUs(shows, [&] { return bench.Show(); }); });
-                    showMessages = g_hookedMessages / shows;
-                    break;
-                case 1: value[BARE] = MeanUs(shows, [&] { return bench.BareMoves(); }); break;
-                case 2:
-                    g_hookedMessages = 0;
-                    value[BARE_EMPTY_HOOK] = UnderEmptyHook([&] { return MeanUs(shows, [&] { return bench.BareMoves(); }); });
-                    moveMessages = g_hookedMessages / shows;
-                    break;
-                case 3: value[INI_READ] = MeanUs(shows, [&] { return bench.ReadShowCopyOptions(); }); break;
-                case 4: value[CHILD_WALK] = MeanUs(shows, [&] { return bench.ChildWalk(); }); break;
+        double sum[READINGS] = {};
+        for (int i = 0; i < shows; ++i) {
+            for (int k = 0; k < READINGS; ++k) {
+                const Step& step = steps[(k + i + round) % READINGS];
+                LONG before = g_hookedMessages;
+                double ns = Run(*step.worker, step.task);
+                if (ns < 0) {
+                    bench::Line("a reading failed (the layout differed from the recorded one, or a check failed)");
+                    return 1;
+                }
+                sum[step.reading] += ns;
+                if (round == 0 && i == 0 && step.reading == EMPTY_HOOK) showMessages = g_hookedMessages - before;
+                if (round == 0 && i == 0 && step.reading == BARE_EMPTY_HOOK) moveMessages = g_hookedMessages - before;
             }
         }
-        if (!ActivateFormfit(host)) return 1;
-        value[FORMFIT] = MeanUs(shows, [&] { return bench.LaidOutShow(); });
-        host.Unload();
-        StandInHost::Pump(50);
-        double plainAfter = MeanUs(shows, [&] { return bench.Show(); });
-        value[PLAIN] = (plainBefore + plainAfter) / 2;
+        double value[READINGS];
         for (int r = 0; r < READINGS; ++r) {
-            if (value[r] < 0) {
-                bench::Line("a reading failed (hook not installed, or the layout differed from the recorded one)");
-                return 1;
-            }
+            value[r] = sum[r] / shows / 1000.0;
             us[r].push_back(value[r]);
         }
         added.push_back(value[FORMFIT] - value[PLAIN]);
@@ -251,6 +306,10 @@ int main(int argc, char** argv) {
         // show against the same moves made under a hook.
         hookedRatios.push_back((value[FORMFIT] - value[EMPTY_HOOK]) / value[BARE_EMPTY_HOOK]);
     }
+    host.Unload();
+    StopWorker(watched);
+    StopWorker(hooked);
+    StopWorker(plain);
 
     const char* names[READINGS] = {"show without the library",
                                    "show under an empty hook",
@@ -262,7 +321,7 @@ int main(int argc, char** argv) {
     bench::Line("show cost: stand-in copy/move dialog (client width 532, options folded), %d shows per variant and round, %d rounds, medians",
                 shows, rounds);
     bench::Line("  the built-in layout moves %d controls; messages through a hook: %ld per show, %ld for the moves",
-                static_cast<int>(bench.moves.size()), showMessages, moveMessages);
+                static_cast<int>(watched.bench.moves.size()), showMessages, moveMessages);
     for (int r = 0; r < READINGS; ++r) {
         bench::Line("  %-36s %9.1f us (rounds %.1f .. %.1f)", names[r], bench::Median(us[r]), bench::Min(us[r]),
                     bench::Max(us[r]));
@@ -278,7 +337,7 @@ int main(int argc, char** argv) {
                 bench::Median(ratios), bench::Min(ratios), bench::Max(ratios), addedUs / bare);
     bench::Line("  with the hook's toll on both sides: (with layout - show under empty hook) / (bare calls under empty hook) = %.2f (rounds %.2f .. %.2f)",
                 bench::Median(hookedRatios), bench::Min(hookedRatios), bench::Max(hookedRatios));
-    DeleteFileW(bench.ini.c_str());
+    DeleteFileW(settings.ini.c_str());
     RemoveDirectoryW(folder.c_str());
     return 0;
 }
