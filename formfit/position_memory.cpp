@@ -43,8 +43,9 @@ bool operator!=(const Placement& a, const Placement& b) {
 
 // Keeps a placement on the primary screen: left never below 0, right and
 // bottom edges never past the screen, width and height shrunk to the screen
-// when larger. A negative top is kept. Sums are taken in 64 bits, so that
-// stored values of any size cannot overflow.
+// when larger. A negative top is kept as long as some of the dialog stays on
+// the screen. Sums are taken in 64 bits, so that stored values of any size
+// cannot overflow.
 void KeepOnPrimaryScreen(Placement& p) {
     LONGLONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
     LONGLONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -63,6 +64,9 @@ void KeepOnPrimaryScreen(Placement& p) {
             p.height = (LONG)screenHeight;
         }
     }
+    // A negative top is kept, but not one so far up that nothing of the
+    // dialog is left on the screen: the user could never get it back.
+    if ((LONGLONG)p.top + p.height <= 0) p.top = 0;
 }
 
 }  // namespace
@@ -178,6 +182,12 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     if (def.flags & FLAG_SAVE_TOP) wanted.top = ReadKey(source, L"Top", current.top);
     if (def.flags & FLAG_SAVE_WIDTH) wanted.width = ReadKey(source, L"Width", current.width);
     if (def.flags & FLAG_SAVE_HEIGHT) wanted.height = ReadKey(source, L"Height", current.height);
+    // Every remembered size is that of a window that was on the screen. A
+    // width or height below 1 comes from a damaged or hand-edited file (text
+    // that is no number reads as 0) and would leave the dialog without a
+    // size, out of the user's reach: the dialog keeps its own size then.
+    if (wanted.width < 1) wanted.width = current.width;
+    if (wanted.height < 1) wanted.height = current.height;
     KeepOnPrimaryScreen(wanted);
 
     if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
