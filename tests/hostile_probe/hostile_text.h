@@ -231,8 +231,8 @@ private:
 // every character starts as the guard, so both an untouched buffer and a
 // write past the capacity show.
 struct GuardedBuffer {
-    static const wchar_t kGuard = 0x2591;
-    static const int kGuardChars = 64;
+    static constexpr wchar_t kGuard = 0x2591;
+    static constexpr int kGuardChars = 64;
 
     explicit GuardedBuffer(int capacity) : capacity(capacity), chars((capacity > 0 ? capacity : 0) + kGuardChars, kGuard) {}
 
