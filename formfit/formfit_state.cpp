@@ -1,13 +1,12 @@
 #include "formfit_state.h"
 
-#include <string.h>
-
 FormfitState g_formfit;
 
 FormfitState::FormfitState() {
-    // The object lives in static storage, but a test may rebuild it in place:
-    // start from all zero either way.
-    memset(static_cast<void*>(this), 0, sizeof(*this));
+    // The record lives in static storage, which the loader hands over zeroed:
+    // only the fields that do not start at zero are set. Clearing all of it
+    // here would touch every page of its seventeen megabytes at load, for
+    // capacities that scripts hardly ever fill.
     lstrcpynA(kindClassNames[DIALOG_COPYMOVE], "TInpComboDlg", CLASS_NAME_BYTES);
     dialogCount = -1;
     scaleReference = 90;

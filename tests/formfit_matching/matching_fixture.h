@@ -3,6 +3,7 @@
 // manager on the test thread.
 #pragma once
 
+#include "formfit_reset.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,8 +20,7 @@ protected:
     std::vector<HWND> windows;  // destroyed after the test
 
     void SetUp() override {
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfitState();
         mainWindow = CreateStandInMainWindow();
         g_formfit.hostMainWindow = mainWindow;
         g_formfit.dialogCount = 0;

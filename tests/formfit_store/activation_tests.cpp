@@ -213,8 +213,7 @@ TEST_F(FormfitStore, CommonSettingsAreOnExactlyWhenTheirKeyHolds1AndMissingKeysA
         if (c.file) {
             ASSERT_TRUE(WriteFileBytes(path, c.file));
         }
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfitState();
         lstrcpynW(g_formfit.positionFilePath, path.c_str(), POSITION_PATH_CHARS);
         ReadCommonSettings();
         EXPECT_EQ(g_formfit.screenResDependent, c.screenResDependent);

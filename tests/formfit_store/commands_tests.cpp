@@ -76,8 +76,7 @@ TEST_F(FormfitStore, AddDialogSwitches) {
         EXPECT_EQ(def.width, c.width);
         EXPECT_EQ(def.height, c.height);
         EXPECT_EQ(def.waitMs, c.waitMs);
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfitState();
         g_formfit.hostCallback = &RecordingHost::Callback;
     }
 }

@@ -3,6 +3,7 @@
 // records what the library tells it.
 #pragma once
 
+#include "formfit_reset.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -58,8 +59,7 @@ protected:
     RecordingHost host;
 
     void SetUp() override {
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfitState();
         RecordingHost::Current() = &host;
         g_formfit.hostCallback = &RecordingHost::Callback;
     }

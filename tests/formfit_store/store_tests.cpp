@@ -50,8 +50,7 @@ TEST_F(FormfitStore, AttachTakesTheModuleAndTheFileManagerIniWhenItFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetEnvironmentVariableW(L"COMMANDER_INI", c.value.empty() ? nullptr : c.value.c_str());
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfitState();
         FormfitAttach((HMODULE)0x10000000);
         EXPECT_EQ(g_formfit.moduleHandle, (HMODULE)0x10000000);
         EXPECT_EQ(std::wstring(g_formfit.fileManagerIni), c.expected);
