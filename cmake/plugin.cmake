@@ -10,7 +10,8 @@ function(quorvel_plugin name)
   add_library(${name} SHARED ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
   target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
-  target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at)
+  # Stripped: the shipped DLL carries no debugging sections.
+  target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -s)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_DIST_DIR}
