@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "bench_support.h"
+#include "process_run.h"
 #include "standin_host.h"
 
 namespace {
@@ -155,32 +156,7 @@ bool RunChild(const char* scenario, Reading* before, Reading* after, int* bssRes
     std::wstring command = L"\"" + std::wstring(self) + L"\" --scenario \"";
     for (const char* c = scenario; *c; ++c) command += static_cast<wchar_t>(*c);
     command += L"\"";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(0);
-    BOOL started =
-        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    std::string out;
-    if (started) {
-        char buffer[512];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    CloseHandle(readEnd);
+    std::string out = RunProcess(command, INFINITE).output;
     size_t bss = out.find("bss ");
     if (bss != std::string::npos) sscanf(out.c_str() + bss, "bss %d %d", bssResident, bssTotal);
     size_t at = out.find("reading ");

@@ -16,6 +16,7 @@
 #include <wbemcli.h>
 
 #include "bench_support.h"
+#include "process_run.h"
 #include "standin_host.h"
 
 namespace {
@@ -81,34 +82,9 @@ std::wstring LibraryQuery(StandInHost& host) {
 // Runs "wmic os get Caption" and answers its output with the zero bytes of
 // its UTF-16 text dropped; empty when the program cannot be started.
 std::string RunWmic() {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::string();
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    wchar_t command[] = L"wmic os get Caption";
-    BOOL started = CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                                  &startup, &process);
-    CloseHandle(writeEnd);
     std::string out;
-    if (started) {
-        char buffer[512];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) {
-            for (DWORD i = 0; i < got; ++i)
-                if (buffer[i]) out += buffer[i];
-        }
-        WaitForSingleObject(process.hProcess, INFINITE);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    CloseHandle(readEnd);
+    for (char c : RunProcess(L"wmic os get Caption").output)
+        if (c) out += c;
     return out;
 }
 

@@ -1,4 +1,5 @@
-// Runs a program of ours as a child process and collects what it prints.
+// Runs a program as a child process and collects what it prints. Used by
+// the tests (the host program) and the benchmarks (wmic, their own children).
 #pragma once
 
 #include <windows.h>
