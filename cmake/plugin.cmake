@@ -9,7 +9,7 @@ function(quorvel_plugin name)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
   add_library(${name} SHARED ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables)
   # Stripped: the shipped DLL carries no debugging sections.
   target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -s)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
