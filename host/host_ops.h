@@ -17,6 +17,15 @@ inline int HostNextArg(HostCallback host, wchar_t* args, wchar_t* token, int tok
     return host ? host(HOST_OP_NEXT_ARG, &record) : HOST_ARG_END;
 }
 
+// Pulls the next token into a cleared buffer of `tokenChars` characters and
+// makes sure it ends inside that buffer, whatever the host wrote.
+inline int HostReadToken(HostCallback host, wchar_t* args, wchar_t* token, int tokenChars) {
+    ZeroMemory(token, tokenChars * sizeof(wchar_t));
+    int kind = HostNextArg(host, args, token, tokenChars * (int)sizeof(wchar_t));
+    token[tokenChars - 1] = 0;
+    return kind;
+}
+
 inline int HostSetVariable(HostCallback host, const wchar_t* name, const wchar_t* value) {
     HostSetVariableRecord record = {sizeof(HostSetVariableRecord), 1, name, value, 0};
     return host ? host(HOST_OP_SET_VARIABLE, &record) : 0;
@@ -53,9 +62,7 @@ struct HostTokenReader {
     int Next() {
         // A host that keeps answering something unknown must not hold us here.
         for (int guard = 0; guard < 4096; ++guard) {
-            token[0] = 0;
-            int kind = HostNextArg(host, args, token, (int)sizeof(token));
-            token[Capacity - 1] = 0;  // whatever the host did, the token ends inside its buffer
+            int kind = HostReadToken(host, args, token, Capacity);
             if (kind == HOST_ARG_END) return HOST_ARG_END;
             if (kind == HOST_ARG_PLAIN) {
                 ++position;

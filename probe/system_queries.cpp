@@ -15,10 +15,8 @@ const int kArgChars = 128;
 void ReadFirstToken(const HostCall* call, wchar_t* token) {
     wchar_t args[kArgChars];
     ZeroMemory(args, sizeof(args));
-    ZeroMemory(token, kArgChars * sizeof(wchar_t));
     if (call->args) lstrcpynW(args, call->args, kArgChars);
-    HostNextArg(g_probeHost, args, token, kArgChars * (int)sizeof(wchar_t));
-    token[kArgChars - 1] = 0;
+    HostReadToken(g_probeHost, args, token, kArgChars);
 }
 
 }  // namespace

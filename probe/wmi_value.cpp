@@ -141,17 +141,13 @@ int __stdcall RoutineGetWMIValue(HostCall* call) {
     ZeroMemory(args, sizeof(args));
     if (call->args) lstrcpynW(args, call->args, kArgChars);
 
-    ZeroMemory(property, sizeof(property));
-    HostNextArg(g_probeHost, args, property, sizeof(property));
-    property[kPropertyChars - 1] = 0;
+    HostReadToken(g_probeHost, args, property, kPropertyChars);
     if (lstrcmpiW(property, L"") == 0) {
         HostMessage(g_probeHost, HOST_MESSAGE_ERROR, L"Parameter is empty.");
         return 0;
     }
 
-    ZeroMemory(query, sizeof(query));
-    HostNextArg(g_probeHost, args, query, sizeof(query));
-    query[kQueryChars - 1] = 0;
+    HostReadToken(g_probeHost, args, query, kQueryChars);
     if (lstrcmpiW(query, L"") == 0) {
         HostMessage(g_probeHost, HOST_MESSAGE_ERROR, L"Query is empty.");
         return 0;
