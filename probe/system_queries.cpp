@@ -9,14 +9,22 @@ namespace {
 
 const int kArgChars = 128;
 
-// The single argument of a query function: the first token of the call's
-// argument text, read into `token` (kArgChars characters). Whatever the host
-// answers, the token ends inside its buffer; no token leaves it empty.
-void ReadFirstToken(const HostCall* call, wchar_t* token) {
+// The single argument of a query function as a number (0 when missing or no
+// number): the first token of the call's argument text, read into `token`
+// (kArgChars characters), which is kept for messages that quote it as typed.
+// Whatever the host answers, the token ends inside its buffer; no token
+// leaves it empty.
+int ReadNumberArgument(const HostCall* call, wchar_t* token) {
     wchar_t args[kArgChars];
     ZeroMemory(args, sizeof(args));
     if (call->args) lstrcpynW(args, call->args, kArgChars);
     HostReadToken(g_probeHost, args, token, kArgChars);
+    return ParseNumber(token, 0);
+}
+
+void AnswerNumber(HostCall* call, int value) {
+    wchar_t text[FORMAT_NUMBER_CHARS];
+    WriteResult(call->result, call->resultCapacity, FormatNumber(value, text));
 }
 
 }  // namespace
@@ -24,8 +32,7 @@ void ReadFirstToken(const HostCall* call, wchar_t* token) {
 int __stdcall RoutineGetSystemMetrics(HostCall* call) {
     if (!call) return 0;
     wchar_t token[kArgChars];
-    ReadFirstToken(call, token);
-    int index = ParseNumber(token, 0);
+    int index = ReadNumberArgument(call, token);
 
     int value = GetSystemMetrics(index);
     if (value == 0) {
@@ -33,16 +40,14 @@ int __stdcall RoutineGetSystemMetrics(HostCall* call) {
         HostMessage(g_probeHost, HOST_MESSAGE_ERROR, L"Wrong result, check function index.");
         return 0;
     }
-    wchar_t text[FORMAT_NUMBER_CHARS];
-    WriteResult(call->result, call->resultCapacity, FormatNumber(value, text));
+    AnswerNumber(call, value);
     return 0;
 }
 
 int __stdcall RoutineGetSysColor(HostCall* call) {
     if (!call) return 0;
     wchar_t token[kArgChars];
-    ReadFirstToken(call, token);
-    int index = ParseNumber(token, 0);
+    int index = ReadNumberArgument(call, token);
 
     // GetSysColor answers 0 (black) for an index it does not know, so the
     // system brush tells a valid index from an invalid one.
@@ -52,16 +57,14 @@ int __stdcall RoutineGetSysColor(HostCall* call) {
         HostMessage(g_probeHost, HOST_MESSAGE_VALUE, token);
         return 0;
     }
-    wchar_t text[FORMAT_NUMBER_CHARS];
-    WriteResult(call->result, call->resultCapacity, FormatNumber((int)colour, text));
+    AnswerNumber(call, (int)colour);
     return 0;
 }
 
 int __stdcall RoutineSystemParametersInfo(HostCall* call) {
     if (!call) return 0;
     wchar_t token[kArgChars];
-    ReadFirstToken(call, token);
-    int code = ParseNumber(token, 0);
+    int code = ReadNumberArgument(call, token);
     ZeroMemory(token, sizeof(token));
 
     SpiOutcome outcome =
