@@ -2,6 +2,10 @@
 
 namespace {
 
+// Until activation reads the Common section, every setting is on.
+const PositionSettings kSettingsAtLoad = {{0}, 1, 1, 1, {0}, 0, 0};
+PositionSettings g_settings = kSettingsAtLoad;
+
 const wchar_t HASH_PROPERTY[] = L"HASH";
 const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
 // HASH holds the layout hash, which may be 0; this mark tells a restored
@@ -9,9 +13,7 @@ const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
 const wchar_t RESTORED_PROPERTY[] = L"QuorvelFormfitRestored";
 
 const int LAYOUT_TEXT_BYTES = 2048;
-const int SECTION_CHARS = 16;
-
-void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
+const int SECTION_CHARS = SECTION_NAME_CHARS;
 
 // Appends `text` to `out` (which holds `used` bytes of `capacity`), cut so
 // that the terminator still fits.
@@ -21,7 +23,7 @@ void Append(char* out, int capacity, int& used, const char* text) {
 }
 
 int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
-    const wchar_t* path = g_formfit.positionFilePath;
+    const wchar_t* path = g_settings.path;
     if (!path[0]) return fallback;
     return (int)GetPrivateProfileIntW(section, key, fallback, path);
 }
@@ -116,26 +118,97 @@ DWORD ComputeLayoutHash(const DialogDef& def) {
     return TextHash(text, 0);
 }
 
-void UpdateResolutionText() {
+void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
+
+void ResolutionTextNow(char* out, int outBytes) {
+    if (outBytes <= 0) return;
     char text[48];
     wsprintfA(text, "%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    ZeroMemory(g_formfit.resolutionText, RESOLUTION_TEXT_BYTES);
-    lstrcpynA(g_formfit.resolutionText, text, RESOLUTION_TEXT_BYTES);
+    ZeroMemory(out, outBytes);
+    lstrcpynA(out, text, outBytes);
 }
 
+bool PositionPathFromModulePath(const wchar_t* modulePath, wchar_t* out, int outChars) {
+    static const wchar_t EXTENSION[] = L".pos";
+    const int extensionChars = 4;
+    if (outChars > 0) out[0] = 0;
+    if (!modulePath) return false;
+
+    // Only a '.' inside the file name starts its extension: a '.' in a
+    // folder name must not cut the path there.
+    int length = lstrlenW(modulePath);
+    int nameStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (modulePath[i] == L'\\' || modulePath[i] == L'/') nameStart = i + 1;
+    }
+    int stem = length;
+    for (int i = length - 1; i >= nameStart; --i) {
+        if (modulePath[i] == L'.') {
+            stem = i;
+            break;
+        }
+    }
+    if (stem + extensionChars + 1 > outChars) return false;
+    for (int i = 0; i < stem; ++i) out[i] = modulePath[i];
+    for (int i = 0; i <= extensionChars; ++i) out[stem + i] = EXTENSION[i];
+    return true;
+}
+
+void ReadCommonSettings() {
+    static const wchar_t* const KEYS[3] = {L"ScreenResDependent", L"RestoreFromLastRes", L"NoRestartToCreate"};
+    const wchar_t* path = g_settings.path;
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = path[0] ? (int)GetPrivateProfileIntW(L"Common", KEYS[i], -1, path) : -1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] != -1) continue;
+        if (path[0]) WritePrivateProfileStringW(L"Common", KEYS[i], L"1", path);
+        values[i] = 1;
+    }
+    g_settings.screenResDependent = values[0] == 1 ? 1 : 0;
+    g_settings.restoreFromLastRes = values[1] == 1 ? 1 : 0;
+    g_settings.noRestartToCreate = values[2] == 1 ? 1 : 0;
+}
+
+void PreparePositionMemory(HMODULE module) {
+    wchar_t modulePath[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(module, modulePath, MAX_PATH);
+    modulePath[MAX_PATH] = 0;
+    if (length == 0) {
+        // Without our own path there is no place to remember positions.
+        g_settings.path[0] = 0;
+    } else {
+        if (length < MAX_PATH) modulePath[length] = 0;
+        PositionPathFromModulePath(modulePath, g_settings.path, POSITION_PATH_CHARS);
+    }
+    ResolutionTextNow(g_settings.resolutionText, RESOLUTION_TEXT_BYTES);
+    g_settings.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    g_settings.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    bool anySaved = false;
+    for (int i = 0; i < DefinitionCount(); ++i) {
+        if (DefinitionAt(i).flags & FLAG_SAVE_MASK) anySaved = true;
+    }
+    if (anySaved) ReadCommonSettings();
+}
+
+PositionSettings& PositionSettingsForTests() { return g_settings; }
+
+void ResetPositionMemory() { g_settings = kSettingsAtLoad; }
+
 bool CheckResolutionChange() {
-    if (!g_formfit.noRestartToCreate) return false;
+    if (!g_settings.noRestartToCreate) return false;
     LONG width = GetSystemMetrics(SM_CXSCREEN);
     LONG height = GetSystemMetrics(SM_CYSCREEN);
-    if (width == g_formfit.screenWidth && height == g_formfit.screenHeight) return false;
-    UpdateResolutionText();
-    g_formfit.screenWidth = width;
-    g_formfit.screenHeight = height;
+    if (width == g_settings.screenWidth && height == g_settings.screenHeight) return false;
+    ResolutionTextNow(g_settings.resolutionText, RESOLUTION_TEXT_BYTES);
+    g_settings.screenWidth = width;
+    g_settings.screenHeight = height;
     return true;
 }
 
 void WritePositionSection(const RECT& rect, const wchar_t* section) {
-    const wchar_t* path = g_formfit.positionFilePath;
+    const wchar_t* path = g_settings.path;
     if (!path[0]) return;
     const LONG values[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     static const wchar_t* const KEYS[4] = {L"Left", L"Top", L"Width", L"Height"};
@@ -151,7 +224,7 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     // A late restore (after a long wait) may find the dialog gone: then
     // nothing is read, written or moved.
     if (!IsWindow(window)) return;
-    if (g_formfit.screenResDependent) CheckResolutionChange();
+    if (g_settings.screenResDependent) CheckResolutionChange();
 
     RECT rect;
     if (!GetWindowRect(window, &rect)) return;
@@ -164,11 +237,11 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     wchar_t resolutionSection[SECTION_CHARS];
     const wchar_t* source = layoutSection;
     DWORD resolutionHash = 0;
-    if (g_formfit.screenResDependent) {
-        resolutionHash = TextHash(g_formfit.resolutionText, def.layoutHash);
+    if (g_settings.screenResDependent) {
+        resolutionHash = TextHash(g_settings.resolutionText, def.layoutHash);
         SectionName(resolutionHash, resolutionSection);
         source = resolutionSection;
-        if (SectionMissing(resolutionSection) && g_formfit.restoreFromLastRes) {
+        if (SectionMissing(resolutionSection) && g_settings.restoreFromLastRes) {
             Placement seed = {ReadKey(layoutSection, L"Left", current.left),
                               ReadKey(layoutSection, L"Top", current.top),
                               ReadKey(layoutSection, L"Width", current.width),
@@ -193,7 +266,7 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
 
     SetPropW(window, HASH_PROPERTY, (HANDLE)(ULONG_PTR)def.layoutHash);
-    if (g_formfit.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
+    if (g_settings.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
     SetPropW(window, RESTORED_PROPERTY, (HANDLE)1);
 }
 
@@ -207,7 +280,7 @@ void SaveDialogPosition(HWND window) {
     wchar_t section[SECTION_CHARS];
     SectionName(layoutHash, section);
     WritePositionSection(rect, section);
-    if (g_formfit.screenResDependent) {
+    if (g_settings.screenResDependent) {
         SectionName(resolutionHash, section);
         WritePositionSection(rect, section);
     }
