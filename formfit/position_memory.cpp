@@ -1,5 +1,7 @@
 #include "position_memory.h"
 
+#include "monitor_fit.h"
+
 namespace {
 
 // Until activation reads the Common section, every setting is on.
@@ -41,34 +43,6 @@ RECT ToRect(const Placement& p) {
 
 bool operator!=(const Placement& a, const Placement& b) {
     return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height;
-}
-
-// Keeps a placement on the primary screen: left never below 0, right and
-// bottom edges never past the screen, width and height shrunk to the screen
-// when larger. A negative top is kept as long as some of the dialog stays on
-// the screen. Sums are taken in 64 bits, so that stored values of any size
-// cannot overflow.
-void KeepOnPrimaryScreen(Placement& p) {
-    LONGLONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    LONGLONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (p.left < 0) p.left = 0;
-    if ((LONGLONG)p.left + p.width > screenWidth) {
-        p.left = (LONG)(screenWidth - p.width);
-        if (screenWidth - p.width < 0) {
-            p.left = 0;
-            p.width = (LONG)screenWidth;
-        }
-    }
-    if ((LONGLONG)p.top + p.height > screenHeight) {
-        p.top = (LONG)(screenHeight - p.height);
-        if (screenHeight - p.height < 0) {
-            p.top = 0;
-            p.height = (LONG)screenHeight;
-        }
-    }
-    // A negative top is kept, but not one so far up that nothing of the
-    // dialog is left on the screen: the user could never get it back.
-    if ((LONGLONG)p.top + p.height <= 0) p.top = 0;
 }
 
 }  // namespace
@@ -261,7 +235,7 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     // size, out of the user's reach: the dialog keeps its own size then.
     if (wanted.width < 1) wanted.width = current.width;
     if (wanted.height < 1) wanted.height = current.height;
-    KeepOnPrimaryScreen(wanted);
+    KeepOnNearestMonitor(wanted.left, wanted.top, wanted.width, wanted.height);
 
     if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
 
