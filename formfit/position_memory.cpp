@@ -36,10 +36,6 @@ struct Placement {
     LONG left, top, width, height;
 };
 
-RECT ToRect(const Placement& p) {
-    RECT r = {p.left, p.top, p.left + p.width, p.top + p.height};
-    return r;
-}
 
 bool operator!=(const Placement& a, const Placement& b) {
     return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height;
@@ -181,16 +177,28 @@ bool CheckResolutionChange() {
     return true;
 }
 
-void WritePositionSection(const RECT& rect, const wchar_t* section) {
+namespace {
+
+// The four keys of a section. Values come from the file as they are, so no
+// edge is computed from them: a left and a width near the 32-bit limits are
+// written back unchanged.
+void WritePlacement(const Placement& p, const wchar_t* section) {
     const wchar_t* path = g_settings.path;
     if (!path[0]) return;
-    const LONG values[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const LONG values[4] = {p.left, p.top, p.width, p.height};
     static const wchar_t* const KEYS[4] = {L"Left", L"Top", L"Width", L"Height"};
     for (int i = 0; i < 4; ++i) {
         wchar_t text[16];
         wsprintfW(text, L"%d", (int)values[i]);
         WritePrivateProfileStringW(section, KEYS[i], text, path);
     }
+}
+
+}  // namespace
+
+void WritePositionSection(const RECT& rect, const wchar_t* section) {
+    const Placement p = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    WritePlacement(p, section);
 }
 
 void RestoreDialogPosition(HWND window, const DialogDef& def) {
@@ -220,7 +228,7 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
                               ReadKey(layoutSection, L"Top", current.top),
                               ReadKey(layoutSection, L"Width", current.width),
                               ReadKey(layoutSection, L"Height", current.height)};
-            WritePositionSection(ToRect(seed), resolutionSection);
+            WritePlacement(seed, resolutionSection);
         }
     }
 
