@@ -121,7 +121,9 @@ TEST_F(SystemQueriesTest, SystemParametersInfoRejectsCodesOutsideItsTable) {
         const wchar_t* args;
         const wchar_t* message;
     } cases[] = {{L"2", L"2"},          {L"0x14", L"20"},    {L"0", L"0"},          {L"", L"0"},
-                 {L"-1", L"-1"},        {L"65536", L"65536"}, {L"0x10001", L"65537"}, {L"0x10073", L"65651"}};
+                 {L"-1", L"-1"},        {L"65536", L"65536"}, {L"0x10001", L"65537"}, {L"0x10073", L"65651"},
+                 // A leading zero is octal: 0115 is 77, not the wallpaper's 115.
+                 {L"0115", L"77"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(Refused(Ask(L"SystemParametersInfo", c.args), host, HOST_MESSAGE_VALUE, c.message))
             << Narrow(c.args);
