@@ -96,7 +96,7 @@ void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG widt
     bool hasText = text && text[0];
 
     ControlGroup* group = 0;
-    for (int g = 0; g < def.groupCount && g < MAX_GROUPS; ++g) {
+    for (LONG g = 0; g < GroupCountOf(def); ++g) {
         if (lstrcmpiA(def.groups[g].className, className) == 0) {
             group = &def.groups[g];
             break;
@@ -110,7 +110,7 @@ void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG widt
     }
 
     ControlEdit* edit = 0;
-    for (int e = 0; e < group->editCount && e < MAX_EDITS; ++e) {
+    for (LONG e = 0; e < EditCountOf(*group); ++e) {
         if (group->edits[e].index == index) {
             edit = &group->edits[e];
             break;
@@ -206,7 +206,7 @@ int __stdcall AddControl(HostCall* call) {
     }
     DialogDef& def = *current;
     bool full = def.groupCount >= MAX_GROUPS - 1;
-    for (int g = 0; !full && g < def.groupCount; ++g) {
+    for (LONG g = 0; !full && g < GroupCountOf(def); ++g) {
         if (def.groups[g].editCount >= MAX_EDITS - 1) full = true;
     }
     if (full) {

@@ -17,6 +17,16 @@ DefinitionStore g_definitions;
 
 }  // namespace
 
+namespace {
+
+LONG Within(LONG count, LONG capacity) { return count < 0 ? 0 : count < capacity ? count : capacity; }
+
+}  // namespace
+
+LONG GroupCountOf(const DialogDef& def) { return Within(def.groupCount, MAX_GROUPS); }
+LONG EditCountOf(const ControlGroup& group) { return Within(group.editCount, MAX_EDITS); }
+LONG ConditionCountOf(const DialogDef& def) { return Within(def.conditionCount, MAX_CONDITIONS); }
+
 int DefinitionCount() { return g_definitions.count; }
 
 const DialogDef& DefinitionAt(int index) { return g_definitions.dialogs[index]; }

@@ -78,6 +78,11 @@ struct DialogDef {
     ControlGroup groups[MAX_GROUPS];
 };
 
+// The filled parts of a definition, never more than its arrays hold.
+LONG GroupCountOf(const DialogDef& def);
+LONG EditCountOf(const ControlGroup& group);
+LONG ConditionCountOf(const DialogDef& def);
+
 // Definitions stored so far; after freezing, all of them.
 int DefinitionCount();
 // 0 <= index < DefinitionCount().

@@ -91,11 +91,9 @@ LONG ScaleFor(LONG clientWidth, const DialogDef& def) {
 void PlanLayout(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent,
                 LayoutPlan* plan) {
     plan->stepCount = 0;
-    LONG groupCount = def.groupCount < MAX_GROUPS ? def.groupCount : LONG(MAX_GROUPS);
-    for (LONG g = 0; g < groupCount; ++g) {
+    for (LONG g = 0; g < GroupCountOf(def); ++g) {
         const ControlGroup& group = def.groups[g];
-        LONG editCount = group.editCount < MAX_EDITS ? group.editCount : LONG(MAX_EDITS);
-        for (LONG e = 0; e < editCount; ++e) {
+        for (LONG e = 0; e < EditCountOf(group); ++e) {
             HWND control = bound.windows[g][e];
             if (!control) continue;
             const ControlEdit& edit = group.edits[e];

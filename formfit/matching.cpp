@@ -34,13 +34,11 @@ BOOL CALLBACK DiscoverVisit(HWND child, LPARAM parameter) {
     const DialogDef& def = *discovery->def;
     char className[CLASS_NAME_BYTES];
     if (!ReadClassName(child, className, CLASS_NAME_BYTES)) return TRUE;
-    LONG groupCount = def.groupCount < MAX_GROUPS ? def.groupCount : LONG(MAX_GROUPS);
-    for (LONG g = 0; g < groupCount; ++g) {
+    for (LONG g = 0; g < GroupCountOf(def); ++g) {
         const ControlGroup& group = def.groups[g];
         if (!SameClass(className, group.className)) continue;
         LONG found = ++discovery->bound->foundCount[g];
-        LONG editCount = group.editCount < MAX_EDITS ? group.editCount : LONG(MAX_EDITS);
-        for (LONG e = 0; e < editCount; ++e) {
+        for (LONG e = 0; e < EditCountOf(group); ++e) {
             if (group.edits[e].index == found) discovery->bound->windows[g][e] = child;
         }
     }
@@ -129,9 +127,7 @@ bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextRea
 }
 
 bool ConditionsHold(HWND window, const DialogDef& def, WindowTextReader read) {
-    LONG count = def.conditionCount;
-    if (count > MAX_CONDITIONS) count = MAX_CONDITIONS;
-    for (LONG i = 0; i < count; ++i) {
+    for (LONG i = 0; i < ConditionCountOf(def); ++i) {
         if (!ConditionHolds(def.conditions[i], window, read)) return false;
     }
     return true;

@@ -58,7 +58,7 @@ void LayoutText(const DialogDef& def, char* out, int outBytes) {
     ZeroMemory(out, outBytes);
     int used = 0;
     Append(out, outBytes, used, def.className);
-    for (int i = 0; i < def.conditionCount && i < MAX_CONDITIONS; ++i) {
+    for (LONG i = 0; i < ConditionCountOf(def); ++i) {
         const DialogCondition& c = def.conditions[i];
         Append(out, outBytes, used, c.className);
         char number[16];

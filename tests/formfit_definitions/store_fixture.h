@@ -1,4 +1,4 @@
-// White-box fixture for the definition store: a fresh FormfitState for every
+// White-box fixture for the definition store: the state at load for every
 // test and a small host of our own that tokenises like the real one and
 // records what the library tells it.
 #pragma once

@@ -1,4 +1,4 @@
-// White-box fixture for matching and layout: a fresh FormfitState for every
+// White-box fixture for matching and layout: the state at load for every
 // test, definitions filled in directly, and real windows of the stand-in file
 // manager on the test thread.
 #pragma once
