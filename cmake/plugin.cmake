@@ -2,6 +2,11 @@
 # exactly <name>.dll, with a version resource, exporting its stdcall entry
 # undecorated, importing only Windows system DLLs, copied to the dist folder after
 # each build.
+# The compile flags of a plug-in's code, the same in the DLL and in the library
+# that tests and tools link: no exceptions, no run-time type information, no
+# guarded statics, no unwind tables (the code never throws).
+set(QUORVEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables)
+
 function(quorvel_plugin name)
   cmake_parse_arguments(P "" "DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   set(PLUGIN_NAME ${name})
@@ -9,7 +14,7 @@ function(quorvel_plugin name)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc @ONLY)
   add_library(${name} SHARED ${P_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables)
+  target_compile_options(${name} PRIVATE ${QUORVEL_PLUGIN_FLAGS})
   # Stripped: the shipped DLL carries no debugging sections.
   target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -s)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
@@ -25,6 +30,6 @@ function(quorvel_core name)
   list(FILTER P_SOURCES EXCLUDE REGEX "dll_entry\\.cpp$")
   list(FILTER P_SOURCES EXCLUDE REGEX "\\.rc$")
   add_library(${name} STATIC ${P_SOURCES})
-  target_compile_options(${name} PRIVATE -fno-exceptions)
+  target_compile_options(${name} PRIVATE ${QUORVEL_PLUGIN_FLAGS})
   target_link_libraries(${name} PUBLIC ${P_LIBS})
 endfunction()

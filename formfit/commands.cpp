@@ -1,14 +1,14 @@
 #include "commands.h"
 
 #include "../host/host_ops.h"
-#include "activation.h"
+#include "host_link.h"
 
 namespace {
 
 const int ARG_CHARS = 64;  // a command reads at most 63 characters of its arguments
 const int CONVERT_BYTES = 1024;
 
-void Refuse(const wchar_t* text) { HostMessage(g_formfit.hostCallback, HOST_MESSAGE_ERROR, text); }
+void Refuse(const wchar_t* text) { HostMessage(HostLinkCallback(), HOST_MESSAGE_ERROR, text); }
 
 const wchar_t NO_DIALOG[] = L"No dialogs was defined! Please set one with AddDialog!";
 
@@ -90,8 +90,9 @@ void ClassNameFromText(const wchar_t* text, char* out) {
 
 void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG width, LONG height,
                     const wchar_t* text) {
-    if (g_formfit.dialogCount < 0 || g_formfit.dialogCount >= MAX_DIALOGS) return;
-    DialogDef& def = g_formfit.dialogs[g_formfit.dialogCount];
+    DialogDef* current = DefinitionBeingWritten();
+    if (!current) return;
+    DialogDef& def = *current;
     bool hasText = text && text[0];
 
     ControlGroup* group = 0;
@@ -127,24 +128,14 @@ void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG widt
     if (hasText) lstrcpynW(edit->text, text, TEXT_CHARS);
 }
 
-extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info) {
-    if (!info) return 0;
-    g_formfit.hostCallback = info->callback;
-    g_formfit.hostMainWindow = info->mainWindow;
-    HostCallback host = g_formfit.hostCallback;
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"ModifyDialogs", ModifyDialogs);
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"AddControl", AddControl);
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"AddDialog", AddDialog);
-    return HostRegister(host, HOST_ROUTINE_COMMAND, L"AddCondition", AddCondition);
-}
-
 int __stdcall AddDialog(HostCall* call) {
-    if (g_formfit.activated) return 0;
-    if (g_formfit.dialogCount >= MAX_DIALOGS - 1) {
+    if (DefinitionsFrozen()) return 0;
+    DialogDef* begun = BeginDefinition();
+    if (!begun) {
         Refuse(L"Maximum dialogs count is reached!");
         return 0;
     }
-    DialogDef& def = g_formfit.dialogs[++g_formfit.dialogCount];
+    DialogDef& def = *begun;
 
     LONG kind = DIALOG_COPYMOVE;
     LONG wait = 0;
@@ -154,7 +145,7 @@ int __stdcall AddDialog(HostCall* call) {
     char className[CLASS_NAME_BYTES];
     className[0] = 0;
 
-    HostTokenReader<ARG_CHARS> reader(g_formfit.hostCallback, call ? call->args : 0);
+    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {
@@ -201,18 +192,19 @@ int __stdcall AddDialog(HostCall* call) {
     if (kind == DIALOG_CUSTOM) {
         lstrcpynA(def.className, className, CLASS_NAME_BYTES);
     } else {
-        lstrcpynA(def.className, g_formfit.kindClassNames[kind], CLASS_NAME_BYTES);
+        lstrcpynA(def.className, KindClassName(kind), CLASS_NAME_BYTES);
     }
     return 0;
 }
 
 int __stdcall AddControl(HostCall* call) {
-    if (g_formfit.activated) return 0;
-    if (g_formfit.dialogCount < 0) {
+    if (DefinitionsFrozen()) return 0;
+    DialogDef* current = DefinitionBeingWritten();
+    if (!current) {
         Refuse(NO_DIALOG);
         return 0;
     }
-    DialogDef& def = g_formfit.dialogs[g_formfit.dialogCount];
+    DialogDef& def = *current;
     bool full = def.groupCount >= MAX_GROUPS - 1;
     for (int g = 0; !full && g < def.groupCount; ++g) {
         if (def.groups[g].editCount >= MAX_EDITS - 1) full = true;
@@ -227,7 +219,7 @@ int __stdcall AddControl(HostCall* call) {
     char className[CLASS_NAME_BYTES];
     className[0] = 0;
 
-    HostTokenReader<ARG_CHARS> reader(g_formfit.hostCallback, call ? call->args : 0);
+    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {
@@ -247,12 +239,13 @@ int __stdcall AddControl(HostCall* call) {
 }
 
 int __stdcall AddCondition(HostCall* call) {
-    if (g_formfit.activated) return 0;
-    if (g_formfit.dialogCount < 0) {
+    if (DefinitionsFrozen()) return 0;
+    DialogDef* current = DefinitionBeingWritten();
+    if (!current) {
         Refuse(NO_DIALOG);
         return 0;
     }
-    DialogDef& def = g_formfit.dialogs[g_formfit.dialogCount];
+    DialogDef& def = *current;
     if (def.conditionCount >= MAX_CONDITIONS - 1) {
         Refuse(L"Maximum conditions count for this dialog is reached!");
         return 0;
@@ -263,7 +256,7 @@ int __stdcall AddCondition(HostCall* call) {
     DialogCondition& slot = def.conditions[def.conditionCount];
     slot.type = COND_NONE;
 
-    HostTokenReader<ARG_CHARS> reader(g_formfit.hostCallback, call ? call->args : 0);
+    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "../host/host_api.h"
-#include "formfit_state.h"
+#include "definitions.h"
 
 extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info);
 

@@ -1,24 +1,55 @@
-// Which definition applies to a window being shown: its class must equal the
-// definition's class and every condition of the definition must hold.
+// Which definition applies to a window being shown (its class must equal the
+// definition's class and every condition of the definition must hold), and
+// which controls of the dialog its edits bind to.
 #pragma once
 
 #include <windows.h>
 
+#include "definitions.h"
+
+// Reads a window's text; answers its length. Inside the file manager's
+// process the library reads with GetWindowTextW (the default when null); a
+// tool in another process must send WM_GETTEXT instead.
+typedef int (*WindowTextReader)(HWND window, wchar_t* out, int outChars);
+
+// The one class test of the library: class names are compared without
+// regard to case.
+bool SameClass(const char* className, const char* wanted);
+// A window's class name into `out` (`outBytes` bytes, the name cut to
+// outBytes - 1); answers false when it cannot be read or is empty.
+bool ReadClassName(HWND window, char* out, int outBytes);
+
 // The index of the first definition, in index order, whose class equals
 // `className` and whose conditions hold for `window`; -1 when none does.
-int SelectDialogDef(HWND window, const char* className);
+int SelectDialogDef(HWND window, const char* className, WindowTextReader read = nullptr);
 
-// True when every condition of definition `index` holds for `window`.
-bool ConditionsHold(HWND window, int index);
+// True when every condition of `def` holds for `window`.
+bool ConditionsHold(HWND window, const DialogDef& def, WindowTextReader read = nullptr);
+// One condition: its base is the dialog, or the dialog's parent (its owner,
+// for a top-level dialog) with /PARENT.
+bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read = nullptr);
 
 // The `position`-th (1-based) descendant of `window` whose class equals
 // `className`, in the order the child enumeration delivers them, at any
 // depth; null when there are fewer, when `position` is 0 or less, or when
 // `window` is null (a search below no window finds nothing: it never walks
-// the top-level windows). Each call keeps its own search state, so searches
-// on several threads never disturb one another.
+// the top-level windows).
 HWND FindNthChild(HWND window, const char* className, LONG position);
 
 // The text test of a condition: an empty pattern asks for an empty window
 // text, any other pattern for a window text that contains it, ignoring case.
-bool TextMatches(HWND window, const wchar_t* pattern);
+bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read = nullptr);
+
+// The controls that one discovery bound to a definition's edits: window
+// [g][e] serves edit e of group g (null when there is no such control).
+// Every discovery fills a record of its caller's, so a pass keeps what it
+// found at show time whatever later shows do.
+struct BoundControls {
+    LONG foundCount[MAX_GROUPS];
+    HWND windows[MAX_GROUPS][MAX_EDITS];
+};
+
+// Binds edit e of group g of `def` to the Nth descendant of `container` of
+// the group's class, N being the edit's index (1-based, in enumeration order,
+// at any depth). A null container binds nothing.
+void DiscoverControls(HWND container, const DialogDef& def, BoundControls* bound);

@@ -1,6 +1,12 @@
 #include "position_memory.h"
 
+#include "monitor_fit.h"
+
 namespace {
+
+// Until activation reads the Common section, every setting is on.
+const PositionSettings kSettingsAtLoad = {{0}, 1, 1, 1, {0}, 0, 0};
+PositionSettings g_settings = kSettingsAtLoad;
 
 const wchar_t HASH_PROPERTY[] = L"HASH";
 const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
@@ -9,9 +15,7 @@ const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
 const wchar_t RESTORED_PROPERTY[] = L"QuorvelFormfitRestored";
 
 const int LAYOUT_TEXT_BYTES = 2048;
-const int SECTION_CHARS = 16;
-
-void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
+const int SECTION_CHARS = SECTION_NAME_CHARS;
 
 // Appends `text` to `out` (which holds `used` bytes of `capacity`), cut so
 // that the terminator still fits.
@@ -21,7 +25,7 @@ void Append(char* out, int capacity, int& used, const char* text) {
 }
 
 int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
-    const wchar_t* path = g_formfit.positionFilePath;
+    const wchar_t* path = g_settings.path;
     if (!path[0]) return fallback;
     return (int)GetPrivateProfileIntW(section, key, fallback, path);
 }
@@ -32,41 +36,9 @@ struct Placement {
     LONG left, top, width, height;
 };
 
-RECT ToRect(const Placement& p) {
-    RECT r = {p.left, p.top, p.left + p.width, p.top + p.height};
-    return r;
-}
 
 bool operator!=(const Placement& a, const Placement& b) {
     return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height;
-}
-
-// Keeps a placement on the primary screen: left never below 0, right and
-// bottom edges never past the screen, width and height shrunk to the screen
-// when larger. A negative top is kept as long as some of the dialog stays on
-// the screen. Sums are taken in 64 bits, so that stored values of any size
-// cannot overflow.
-void KeepOnPrimaryScreen(Placement& p) {
-    LONGLONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    LONGLONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (p.left < 0) p.left = 0;
-    if ((LONGLONG)p.left + p.width > screenWidth) {
-        p.left = (LONG)(screenWidth - p.width);
-        if (screenWidth - p.width < 0) {
-            p.left = 0;
-            p.width = (LONG)screenWidth;
-        }
-    }
-    if ((LONGLONG)p.top + p.height > screenHeight) {
-        p.top = (LONG)(screenHeight - p.height);
-        if (screenHeight - p.height < 0) {
-            p.top = 0;
-            p.height = (LONG)screenHeight;
-        }
-    }
-    // A negative top is kept, but not one so far up that nothing of the
-    // dialog is left on the screen: the user could never get it back.
-    if ((LONGLONG)p.top + p.height <= 0) p.top = 0;
 }
 
 }  // namespace
@@ -116,28 +88,104 @@ DWORD ComputeLayoutHash(const DialogDef& def) {
     return TextHash(text, 0);
 }
 
-void UpdateResolutionText() {
+void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
+
+void ResolutionTextNow(char* out, int outBytes) {
+    if (outBytes <= 0) return;
     char text[48];
     wsprintfA(text, "%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    ZeroMemory(g_formfit.resolutionText, RESOLUTION_TEXT_BYTES);
-    lstrcpynA(g_formfit.resolutionText, text, RESOLUTION_TEXT_BYTES);
+    ZeroMemory(out, outBytes);
+    lstrcpynA(out, text, outBytes);
 }
 
-bool CheckResolutionChange() {
-    if (!g_formfit.noRestartToCreate) return false;
-    LONG width = GetSystemMetrics(SM_CXSCREEN);
-    LONG height = GetSystemMetrics(SM_CYSCREEN);
-    if (width == g_formfit.screenWidth && height == g_formfit.screenHeight) return false;
-    UpdateResolutionText();
-    g_formfit.screenWidth = width;
-    g_formfit.screenHeight = height;
+bool PositionPathFromModulePath(const wchar_t* modulePath, wchar_t* out, int outChars) {
+    static const wchar_t EXTENSION[] = L".pos";
+    const int extensionChars = 4;
+    if (outChars > 0) out[0] = 0;
+    if (!modulePath) return false;
+
+    // Only a '.' inside the file name starts its extension: a '.' in a
+    // folder name must not cut the path there.
+    int length = lstrlenW(modulePath);
+    int nameStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (modulePath[i] == L'\\' || modulePath[i] == L'/') nameStart = i + 1;
+    }
+    int stem = length;
+    for (int i = length - 1; i >= nameStart; --i) {
+        if (modulePath[i] == L'.') {
+            stem = i;
+            break;
+        }
+    }
+    if (stem + extensionChars + 1 > outChars) return false;
+    for (int i = 0; i < stem; ++i) out[i] = modulePath[i];
+    for (int i = 0; i <= extensionChars; ++i) out[stem + i] = EXTENSION[i];
     return true;
 }
 
-void WritePositionSection(const RECT& rect, const wchar_t* section) {
-    const wchar_t* path = g_formfit.positionFilePath;
+void ReadCommonSettings() {
+    static const wchar_t* const KEYS[3] = {L"ScreenResDependent", L"RestoreFromLastRes", L"NoRestartToCreate"};
+    const wchar_t* path = g_settings.path;
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = path[0] ? (int)GetPrivateProfileIntW(L"Common", KEYS[i], -1, path) : -1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (values[i] != -1) continue;
+        if (path[0]) WritePrivateProfileStringW(L"Common", KEYS[i], L"1", path);
+        values[i] = 1;
+    }
+    g_settings.screenResDependent = values[0] == 1 ? 1 : 0;
+    g_settings.restoreFromLastRes = values[1] == 1 ? 1 : 0;
+    g_settings.noRestartToCreate = values[2] == 1 ? 1 : 0;
+}
+
+void PreparePositionMemory(HMODULE module) {
+    wchar_t modulePath[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(module, modulePath, MAX_PATH);
+    modulePath[MAX_PATH] = 0;
+    if (length == 0) {
+        // Without our own path there is no place to remember positions.
+        g_settings.path[0] = 0;
+    } else {
+        if (length < MAX_PATH) modulePath[length] = 0;
+        PositionPathFromModulePath(modulePath, g_settings.path, POSITION_PATH_CHARS);
+    }
+    ResolutionTextNow(g_settings.resolutionText, RESOLUTION_TEXT_BYTES);
+    g_settings.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    g_settings.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    bool anySaved = false;
+    for (int i = 0; i < DefinitionCount(); ++i) {
+        if (DefinitionAt(i).flags & FLAG_SAVE_MASK) anySaved = true;
+    }
+    if (anySaved) ReadCommonSettings();
+}
+
+PositionSettings& PositionSettingsForTests() { return g_settings; }
+
+void ResetPositionMemory() { g_settings = kSettingsAtLoad; }
+
+bool CheckResolutionChange() {
+    if (!g_settings.noRestartToCreate) return false;
+    LONG width = GetSystemMetrics(SM_CXSCREEN);
+    LONG height = GetSystemMetrics(SM_CYSCREEN);
+    if (width == g_settings.screenWidth && height == g_settings.screenHeight) return false;
+    ResolutionTextNow(g_settings.resolutionText, RESOLUTION_TEXT_BYTES);
+    g_settings.screenWidth = width;
+    g_settings.screenHeight = height;
+    return true;
+}
+
+namespace {
+
+// The four keys of a section. Values come from the file as they are, so no
+// edge is computed from them: a left and a width near the 32-bit limits are
+// written back unchanged.
+void WritePlacement(const Placement& p, const wchar_t* section) {
+    const wchar_t* path = g_settings.path;
     if (!path[0]) return;
-    const LONG values[4] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const LONG values[4] = {p.left, p.top, p.width, p.height};
     static const wchar_t* const KEYS[4] = {L"Left", L"Top", L"Width", L"Height"};
     for (int i = 0; i < 4; ++i) {
         wchar_t text[16];
@@ -146,12 +194,19 @@ void WritePositionSection(const RECT& rect, const wchar_t* section) {
     }
 }
 
+}  // namespace
+
+void WritePositionSection(const RECT& rect, const wchar_t* section) {
+    const Placement p = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    WritePlacement(p, section);
+}
+
 void RestoreDialogPosition(HWND window, const DialogDef& def) {
     if (!(def.flags & FLAG_SAVE_MASK)) return;
     // A late restore (after a long wait) may find the dialog gone: then
     // nothing is read, written or moved.
     if (!IsWindow(window)) return;
-    if (g_formfit.screenResDependent) CheckResolutionChange();
+    if (g_settings.screenResDependent) CheckResolutionChange();
 
     RECT rect;
     if (!GetWindowRect(window, &rect)) return;
@@ -164,16 +219,16 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     wchar_t resolutionSection[SECTION_CHARS];
     const wchar_t* source = layoutSection;
     DWORD resolutionHash = 0;
-    if (g_formfit.screenResDependent) {
-        resolutionHash = TextHash(g_formfit.resolutionText, def.layoutHash);
+    if (g_settings.screenResDependent) {
+        resolutionHash = TextHash(g_settings.resolutionText, def.layoutHash);
         SectionName(resolutionHash, resolutionSection);
         source = resolutionSection;
-        if (SectionMissing(resolutionSection) && g_formfit.restoreFromLastRes) {
+        if (SectionMissing(resolutionSection) && g_settings.restoreFromLastRes) {
             Placement seed = {ReadKey(layoutSection, L"Left", current.left),
                               ReadKey(layoutSection, L"Top", current.top),
                               ReadKey(layoutSection, L"Width", current.width),
                               ReadKey(layoutSection, L"Height", current.height)};
-            WritePositionSection(ToRect(seed), resolutionSection);
+            WritePlacement(seed, resolutionSection);
         }
     }
 
@@ -188,12 +243,12 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     // size, out of the user's reach: the dialog keeps its own size then.
     if (wanted.width < 1) wanted.width = current.width;
     if (wanted.height < 1) wanted.height = current.height;
-    KeepOnPrimaryScreen(wanted);
+    KeepOnNearestMonitor(wanted.left, wanted.top, wanted.width, wanted.height);
 
     if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
 
     SetPropW(window, HASH_PROPERTY, (HANDLE)(ULONG_PTR)def.layoutHash);
-    if (g_formfit.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
+    if (g_settings.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
     SetPropW(window, RESTORED_PROPERTY, (HANDLE)1);
 }
 
@@ -207,7 +262,7 @@ void SaveDialogPosition(HWND window) {
     wchar_t section[SECTION_CHARS];
     SectionName(layoutHash, section);
     WritePositionSection(rect, section);
-    if (g_formfit.screenResDependent) {
+    if (g_settings.screenResDependent) {
         SectionName(resolutionHash, section);
         WritePositionSection(rect, section);
     }

@@ -1,11 +1,11 @@
-// The window watcher: a WH_CALLWNDPROC hook on the file manager's
-// user-interface thread, installed from a thread of our own.
+// The window watcher: two hooks on the file manager's user-interface thread,
+// installed from a thread of our own.
 #pragma once
 
-#include <windows.h>
-
-// Starts the watcher thread and stores its handle in g_formfit.watcherThread.
-// Called once, by ModifyDialogs.
+// Starts the watcher thread and returns once its hooks are in place (or have
+// failed). Called once, by ModifyDialogs.
 void StartWatcher();
-// Process detach: removes the hook and ends the watcher thread.
-void StopWatcher();
+// Process detach: ends the watcher, removes the hooks and makes sure that no
+// hook call is still running in this library when it returns. With
+// `processEnding` the other threads are gone already and nothing is awaited.
+void StopWatcher(bool processEnding);

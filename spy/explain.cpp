@@ -30,15 +30,6 @@ std::wstring DefinitionName(const DefinitionsFile& file, int index) {
     return name;
 }
 
-std::wstring KindName(LONG kind) {
-    switch (kind) {
-        case DIALOG_COPYMOVE: return L"DIALOG_COPYMOVE";
-        case DIALOG_COPYMOVE_POST: return L"DIALOG_COPYMOVE_POST";
-        case DIALOG_COPYMOVE_PINNED: return L"DIALOG_COPYMOVE_PINNED";
-        default: return L"custom";
-    }
-}
-
 // The window a condition looks at, as formfit finds it.
 HWND ConditionTarget(const DialogCondition& c, HWND dialog) {
     HWND base = c.onParent ? GetParent(dialog) : dialog;
@@ -257,7 +248,7 @@ void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
     DWORD layoutHash = ComputeLayoutHash(def);
     char resolution[16];
     ResolutionTextNow(resolution, 16);
-    wchar_t layoutSection[16], resolutionSection[16];
+    wchar_t layoutSection[SECTION_NAME_CHARS], resolutionSection[SECTION_NAME_CHARS];
     SectionName(layoutHash, layoutSection);
     SectionName(TextHash(resolution, layoutHash), resolutionSection);
     PrintOut(std::wstring(L"    layout section [") + layoutSection + L"]");
@@ -287,8 +278,7 @@ HWND MainWindowOf(HWND dialog) {
 
 int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options) {
     char className[CLASS_NAME_BYTES];
-    className[0] = 0;
-    GetClassNameA(dialog, className, CLASS_NAME_BYTES);
+    if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
     RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);  // before anything changes, as at a show
     LONG clientWidth = client.right - client.left;
@@ -307,7 +297,7 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     int sameClass = 0;
     for (int i = 0; i < count && (selected < 0 || i < selected); ++i) {
         const DialogDef& def = DefinitionAt(i);
-        if (!className[0] || lstrcmpiA(className, def.className) != 0) continue;
+        if (!className[0] || !SameClass(className, def.className)) continue;
         if (sameClass++ == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
         int failing = FirstFailing(def, dialog);
         if (failing < 0) {

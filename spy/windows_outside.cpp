@@ -1,5 +1,7 @@
 #include "windows_outside.h"
 
+#include "../formfit/matching.h"
+
 int ReadTextOutside(HWND window, wchar_t* out, int outChars) {
     if (!out || outChars <= 0) return 0;
     ZeroMemory(out, outChars * sizeof(wchar_t));
@@ -67,7 +69,7 @@ std::vector<Descendant> DescendantsInOrder(HWND dialog) {
         d.cls = ClassNameW(window);
         std::string ansi = ClassNameA(window);
         size_t k = 0;
-        while (k < seen.size() && lstrcmpiA(seen[k].c_str(), ansi.c_str()) != 0) ++k;
+        while (k < seen.size() && !SameClass(seen[k].c_str(), ansi.c_str())) ++k;
         if (k == seen.size()) {
             seen.push_back(ansi);
             counts.push_back(0);

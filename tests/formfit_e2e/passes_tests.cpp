@@ -1,6 +1,6 @@
-// Layout passes on threads of their own: the delayed pass of a /WAIT
+// Layout passes that come after the show: the delayed pass of a /WAIT
 // definition and the follow-up on the copy/move dialog. Each keeps what it
-// took at show time, and each holds the library while it runs.
+// took at show time.
 #include "e2e_fixture.h"
 
 TEST_F(FormfitE2E, WaitDelaysTheLayoutAndEachPassKeepsItsOwnDialog) {
@@ -45,47 +45,11 @@ TEST_F(FormfitE2E, DelayedPassOnAClosedDialogDoesNothing) {
     HWND dialog = Custom(L"QvGone");
     ShowWindow(dialog, SW_SHOWNOACTIVATE);
     DestroyWindow(dialog);
-    ASSERT_TRUE(host.Unload());
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); }));  // the pass has ended
+    StandInHost::Pump(600);  // the wait is over
     // No rectangle was remembered for a window that no longer exists.
     std::string positions = ReadFileBytes(folder + L"\\quorvel_formfit.pos");
     EXPECT_NE(positions.find("[Common]"), std::string::npos);
     EXPECT_EQ(positions.find("Left"), std::string::npos) << positions;
-}
-
-TEST_F(FormfitE2E, UnloadingWhileADelayedPassWaits) {
-    Activate({L"AddDialog QvLate Late /WAIT:800 /X:20"});
-    HWND dialog = Custom(L"QvLate");
-    RECT before = WindowRect(dialog);
-    ShowWindow(dialog, SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(host.Unload());
-    EXPECT_TRUE(LibraryMapped());  // the pass holds the library
-    ASSERT_TRUE(PumpUntil([&] { return TextOf(dialog) == L"Late"; }));
-    EXPECT_RECT(WindowRect(dialog), Offset(before, 20, 0, 0, 0));
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); }));
-    // The hook went with the library: a new show changes nothing.
-    HWND after = Custom(L"QvLate", 532, 200, L"After");
-    Show(after, 1000);
-    EXPECT_EQ(TextOf(after), L"After");
-}
-
-TEST_F(FormfitE2E, UnloadingWhileTheFollowUpWaitsForTheOptions) {
-    Activate({}, L"/NARROW");
-    CopyMoveDialogOptions options;
-    options.unfolded = 0;
-    options.unfoldDelayMs = 0;  // the options never unfold
-    HWND dialog = CopyMoveDialog(options);
-    Show(dialog);
-    ASSERT_TRUE(host.Unload());
-    StandInHost::Pump(200);
-    EXPECT_TRUE(LibraryMapped());  // still polling for the third combo box
-    DestroyWindow(dialog);
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); }));  // the pass ended with its dialog
-
-    HWND after = CopyMoveDialog(options);
-    Rects before = Snapshot(after);
-    Show(after);
-    ExpectRects(before);
 }
 
 TEST_F(FormfitE2E, FollowUpWithoutOptionGroupTouchesNothingOutsideItsDialog) {
@@ -105,7 +69,6 @@ TEST_F(FormfitE2E, FollowUpWithoutOptionGroupTouchesNothingOutsideItsDialog) {
     HWND dialog = CopyMoveDialog(options);
     AddStandInControl(dialog, L"TMyComboBox", 10, 140, 200, 22, L"Third");
     Show(dialog);
-    ASSERT_TRUE(host.Unload());
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); }));
+    StandInHost::Pump(300);
     ExpectRects(otherBefore);
 }

@@ -18,7 +18,7 @@ TEST_F(MatchingTest, DiscoveryBindsTheNthDescendantOfEachGroupsClass) {
     AddEdit(def, "TPanel", 2, 0, 0, 0, 0);
 
     BoundControls bound;
-    DiscoverControls(dialog, 0, &bound);
+    DiscoverControls(dialog, DefinitionAt(0), &bound);
     EXPECT_EQ(bound.windows[0][0], third);
     EXPECT_EQ(bound.windows[0][1], first);
     EXPECT_EQ(bound.windows[0][2], nullptr);
@@ -28,12 +28,12 @@ TEST_F(MatchingTest, DiscoveryBindsTheNthDescendantOfEachGroupsClass) {
     (void)nested;
 
     // Below the panel only the nested button counts.
-    DiscoverControls(panel, 0, &bound);
+    DiscoverControls(panel, DefinitionAt(0), &bound);
     EXPECT_EQ(bound.windows[0][1], nested);
     EXPECT_EQ(bound.windows[0][0], nullptr);
 
     // Below no window nothing is bound, whatever top-level windows exist.
-    DiscoverControls(nullptr, 0, &bound);
+    DiscoverControls(nullptr, DefinitionAt(0), &bound);
     EXPECT_EQ(bound.windows[0][1], nullptr);
     EXPECT_EQ(bound.foundCount[0], 0);
 }
@@ -47,8 +47,7 @@ TEST_F(MatchingTest, CentringWithoutReferenceWindowLeavesTheDialogWhereItIs) {
                            FLAG_CENTER_H | FLAG_CENTER_V};
     for (DWORD flags : cases) {
         def.flags = flags;
-        g_formfit.hostMainWindow = (flags & FLAG_CENTER_ON_PARENT) ? mainWindow : nullptr;
-        CenterDialog(orphan, def);
+        CenterDialog(orphan, def, (flags & FLAG_CENTER_ON_PARENT) ? mainWindow : nullptr);
         RECT after;
         GetWindowRect(orphan, &after);
         EXPECT_TRUE(EqualRect(&before, &after)) << "flags " << flags;

@@ -3,14 +3,14 @@
 // manager on the test thread.
 #pragma once
 
-#include "formfit_reset.h"
+#include "formfit_access.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <new>
 #include <vector>
 
-#include "../../formfit/formfit_state.h"
+#include "formfit_access.h"
 #include "filemanager.h"
 #include "main_window.h"
 
@@ -20,11 +20,9 @@ protected:
     std::vector<HWND> windows;  // destroyed after the test
 
     void SetUp() override {
-        ResetFormfitState();
+        ResetFormfit();
         mainWindow = CreateStandInMainWindow();
-        g_formfit.hostMainWindow = mainWindow;
-        g_formfit.dialogCount = 0;
-        g_formfit.activated = 1;
+        SetHostLink(nullptr, mainWindow);
     }
     void TearDown() override {
         for (size_t i = windows.size(); i-- > 0;)
@@ -40,7 +38,7 @@ protected:
 
     // Appends a definition of `className` and answers it.
     static DialogDef& AddDef(const char* className, LONG kind = DIALOG_CUSTOM) {
-        DialogDef& def = g_formfit.dialogs[g_formfit.dialogCount++];
+        DialogDef& def = *BeginDefinition();
         def.kind = kind;
         lstrcpynA(def.className, className, CLASS_NAME_BYTES);
         return def;

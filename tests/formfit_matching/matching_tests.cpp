@@ -131,11 +131,11 @@ TEST_F(MatchingTest, ConditionTypesOnTheDialogItsParentAndTheirDescendants) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "parent " << c.onParent << " index " << c.index << " type " << c.type
                                           << " class " << c.cls);
-        g_formfit.dialogCount = 0;
+        ResetDefinitions();
         DialogDef& def = AddDef("QvCond");
         def.conditionCount = 0;
         AddCond(def, c.onParent, c.index, c.type, c.cls, c.text);
-        EXPECT_EQ(ConditionsHold(d.dialog, 0), c.holds);
+        EXPECT_EQ(ConditionsHold(d.dialog, DefinitionAt(0)), c.holds);
     }
 }
 
@@ -144,26 +144,26 @@ TEST_F(MatchingTest, ParentConditionsOnADialogWithoutParent) {
     Dialog(L"QvOther", mainWindow);  // a top-level window a desktop walk would find
     DialogDef& def = AddDef("QvOrphan");
     DialogCondition& condition = AddCond(def, 1, 1, COND_EXISTS, "QvOther");
-    EXPECT_FALSE(ConditionsHold(orphan, 0));
+    EXPECT_FALSE(ConditionsHold(orphan, DefinitionAt(0)));
     condition.type = COND_ABSENT;
-    EXPECT_TRUE(ConditionsHold(orphan, 0));
+    EXPECT_TRUE(ConditionsHold(orphan, DefinitionAt(0)));
     condition.index = 0;  // the missing parent itself
-    EXPECT_TRUE(ConditionsHold(orphan, 0));
+    EXPECT_TRUE(ConditionsHold(orphan, DefinitionAt(0)));
     condition.type = COND_TEXT;
-    EXPECT_TRUE(ConditionsHold(orphan, 0));  // an absent window has empty text
+    EXPECT_TRUE(ConditionsHold(orphan, DefinitionAt(0)));  // an absent window has empty text
 }
 
 TEST_F(MatchingTest, AllConditionsMustHold) {
     ButtonsDialog d = MakeButtonsDialog(Dialog(L"QvAll", mainWindow));
     DialogDef& def = AddDef("QvAll");
-    EXPECT_TRUE(ConditionsHold(d.dialog, 0));  // none: applies to every window of its class
+    EXPECT_TRUE(ConditionsHold(d.dialog, DefinitionAt(0)));  // none: applies to every window of its class
     AddCond(def, 0, 1, COND_VISIBLE, "TButton");
     AddCond(def, 0, 4, COND_EXISTS, "TButton");
-    EXPECT_TRUE(ConditionsHold(d.dialog, 0));
+    EXPECT_TRUE(ConditionsHold(d.dialog, DefinitionAt(0)));
     DialogCondition& last = AddCond(def, 0, 3, COND_VISIBLE, "TButton");
-    EXPECT_FALSE(ConditionsHold(d.dialog, 0));
+    EXPECT_FALSE(ConditionsHold(d.dialog, DefinitionAt(0)));
     last.type = COND_HIDDEN;
-    EXPECT_TRUE(ConditionsHold(d.dialog, 0));
+    EXPECT_TRUE(ConditionsHold(d.dialog, DefinitionAt(0)));
 }
 
 TEST_F(MatchingTest, SelectDialogDefTakesTheFirstDefinitionThatApplies) {

@@ -27,11 +27,12 @@ TEST(ScaledReference, Values) {
     for (const auto& c : cases) EXPECT_EQ(ScaledReferenceFor(c.width), c.expected) << "width " << c.width;
 }
 
-TEST(ScaledReference, ReadsTheReferenceOfTheLatestShow) {
-    LONG saved = g_formfit.scaleReference;
-    g_formfit.scaleReference = 600;
-    EXPECT_EQ(ScaledReference(), 604);
-    g_formfit.scaleReference = saved;
+TEST(ScaleFor, TakesTheClientWidthUnlessTheDefinitionSaysNoScale) {
+    DialogDef def = {};
+    EXPECT_EQ(ScaleFor(600, def), 604);
+    def.flags = FLAG_NOSCALE;
+    EXPECT_EQ(ScaleFor(600, def), 532);
+    EXPECT_EQ(ScaleFor(1064, def), 532);
 }
 
 TEST(ScaleOffset, TruncatesTowardZeroAndNeverOverflows) {

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "../../formfit/formfit_state.h"
+#include "formfit_access.h"
 #include "../../formfit/position_memory.h"
 #include "test_support.h"
 
@@ -39,11 +39,10 @@ protected:
     std::vector<HWND> windows;
 
     void SetUp() override {
-        g_formfit.~FormfitState();
-        new (&g_formfit) FormfitState();
+        ResetFormfit();
         path = MakeTempDir(L"position") + L"\\quorvel_formfit.pos";
-        lstrcpynW(g_formfit.positionFilePath, path.c_str(), POSITION_PATH_CHARS);
-        UpdateResolutionText();
+        lstrcpynW(Settings().path, path.c_str(), POSITION_PATH_CHARS);
+        ResolutionTextNow(Settings().resolutionText, RESOLUTION_TEXT_BYTES);
         WNDCLASSW wc = {};
         wc.lpfnWndProc = TestWindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -75,8 +74,8 @@ protected:
     }
     // A definition of class "TPosDlg" with one condition, hashed as
     // activation hashes it.
-    static DialogDef& Def(int slot, DWORD flags) {
-        DialogDef& def = g_formfit.dialogs[slot];
+    static DialogDef& PositionDef(int slot, DWORD flags) {
+        DialogDef& def = StoredDef(slot);
         lstrcpynA(def.className, "TPosDlg", CLASS_NAME_BYTES);
         def.conditionCount = 1;
         def.conditions[0].index = 2;
@@ -92,7 +91,7 @@ protected:
         return name;
     }
     static std::wstring ResolutionSection(const DialogDef& def) {
-        return Section(TextHash(g_formfit.resolutionText, def.layoutHash));
+        return Section(TextHash(Settings().resolutionText, def.layoutHash));
     }
     Rect4 Stored(const std::wstring& section) const {
         auto read = [&](const wchar_t* key) {
@@ -112,8 +111,8 @@ const Rect4 kStart = {100, 120, 400, 300};
 const Rect4 kMoved = {200, 50, 500, 350};
 
 TEST_F(FormfitPosition, FirstShowWritesTheLayoutSectionAndLeavesTheWindowWhereItIs) {
-    g_formfit.screenResDependent = 0;
-    const DialogDef& def = Def(0, 15);
+    Settings().screenResDependent = 0;
+    const DialogDef& def = PositionDef(0, 15);
     HWND w = MakeWindow(kStart);
     RestoreDialogPosition(w, def);
     EXPECT_EQ(g_positionCalls, 0);  // an unchanged rectangle is not moved
@@ -129,13 +128,13 @@ TEST_F(FormfitPosition, HideSavesAndTheNextShowRestores) {
     for (BYTE perResolution : {0, 1}) {
         SCOPED_TRACE(perResolution ? "per resolution" : "one section");
         SetUp();
-        g_formfit.screenResDependent = perResolution;
-        const DialogDef& def = Def(0, 15);
+        Settings().screenResDependent = perResolution;
+        const DialogDef& def = PositionDef(0, 15);
         HWND first = MakeWindow(kStart);
         RestoreDialogPosition(first, def);
         if (perResolution) {
             EXPECT_EQ(Stored(ResolutionSection(def)), kStart);  // seeded from the layout section
-            EXPECT_EQ((DWORD)(ULONG_PTR)GetPropW(first, L"DHASH"), TextHash(g_formfit.resolutionText, def.layoutHash));
+            EXPECT_EQ((DWORD)(ULONG_PTR)GetPropW(first, L"DHASH"), TextHash(Settings().resolutionText, def.layoutHash));
         }
         MoveTo(first, kMoved);  // the user moves and resizes it, then closes it
         SaveDialogPosition(first);
@@ -160,10 +159,10 @@ TEST_F(FormfitPosition, TheSaveBitsChooseWhatIsRestored) {
         {FLAG_SAVE_WIDTH | FLAG_SAVE_HEIGHT, {100, 120, 500, 350}},
         {FLAG_SAVE_MASK | FLAG_NOSCALE, kMoved},
     };
-    g_formfit.screenResDependent = 0;
+    Settings().screenResDependent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        const DialogDef& def = Def(0, c.flags);
+        const DialogDef& def = PositionDef(0, c.flags);
         Store(Section(def.layoutHash), kMoved);
         HWND w = MakeWindow(kStart);
         RestoreDialogPosition(w, def);
@@ -189,10 +188,10 @@ TEST_F(FormfitPosition, RestoredDialogsAreKeptOnThePrimaryScreen) {
         {"window itself off screen, width restored", FLAG_SAVE_WIDTH, {-50, 120, 400, 300}, {0, 0, 420, 0},
          {0, 120, 420, 300}},
     };
-    g_formfit.screenResDependent = 0;
+    Settings().screenResDependent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DialogDef& def = Def(0, c.flags);
+        const DialogDef& def = PositionDef(0, c.flags);
         Store(Section(def.layoutHash), c.stored);
         HWND w = MakeWindow(c.window);
         RestoreDialogPosition(w, def);
@@ -201,7 +200,7 @@ TEST_F(FormfitPosition, RestoredDialogsAreKeptOnThePrimaryScreen) {
 }
 
 TEST_F(FormfitPosition, DefinitionsWithoutSaveBitsAndWindowsNeverRestoredLeaveTheFileAlone) {
-    const DialogDef& def = Def(0, FLAG_NOSCALE | FLAG_CENTER_H);
+    const DialogDef& def = PositionDef(0, FLAG_NOSCALE | FLAG_CENTER_H);
     HWND w = MakeWindow({-50, 120, 400, 300});
     RestoreDialogPosition(w, def);
     EXPECT_EQ(Placement(w), (Rect4{-50, 120, 400, 300}));  // not even clamped
@@ -217,9 +216,9 @@ TEST_F(FormfitPosition, EachResolutionKeepsItsOwnRectangleWhileTheLayoutSectionF
     for (BYTE fromLast : {1, 0}) {
         SCOPED_TRACE(fromLast ? "RestoreFromLastRes on" : "RestoreFromLastRes off");
         SetUp();
-        g_formfit.restoreFromLastRes = fromLast;
-        g_formfit.noRestartToCreate = 0;  // the resolution text is ours to change
-        const DialogDef& def = Def(0, 15);
+        Settings().restoreFromLastRes = fromLast;
+        Settings().noRestartToCreate = 0;  // the resolution text is ours to change
+        const DialogDef& def = PositionDef(0, 15);
         const std::wstring layout = Section(def.layoutHash);
 
         HWND w = MakeWindow(kStart);
@@ -231,7 +230,7 @@ TEST_F(FormfitPosition, EachResolutionKeepsItsOwnRectangleWhileTheLayoutSectionF
         EXPECT_EQ(Stored(first), kMoved);
 
         // Another resolution, first show there.
-        lstrcpynA(g_formfit.resolutionText, "800x600", RESOLUTION_TEXT_BYTES);
+        lstrcpynA(Settings().resolutionText, "800x600", RESOLUTION_TEXT_BYTES);
         const std::wstring second = ResolutionSection(def);
         ASSERT_NE(first, second);
         w = MakeWindow(kStart);
@@ -245,7 +244,7 @@ TEST_F(FormfitPosition, EachResolutionKeepsItsOwnRectangleWhileTheLayoutSectionF
         EXPECT_EQ(Stored(first), kMoved);
 
         // Back at the first resolution: its own rectangle comes back.
-        UpdateResolutionText();
+        ResolutionTextNow(Settings().resolutionText, RESOLUTION_TEXT_BYTES);
         w = MakeWindow(kStart);
         RestoreDialogPosition(w, def);
         EXPECT_EQ(Placement(w), kMoved);
@@ -256,30 +255,30 @@ TEST_F(FormfitPosition, AScreenSizeChangeIsNoticedOnlyWithNoRestartToCreate) {
     for (BYTE noRestart : {1, 0}) {
         SCOPED_TRACE(noRestart ? "NoRestartToCreate on" : "NoRestartToCreate off");
         SetUp();
-        g_formfit.noRestartToCreate = noRestart;
+        Settings().noRestartToCreate = noRestart;
         // Activation happened at another screen size.
-        lstrcpynA(g_formfit.resolutionText, "800x600", RESOLUTION_TEXT_BYTES);
-        g_formfit.screenWidth = 800;
-        g_formfit.screenHeight = 600;
+        lstrcpynA(Settings().resolutionText, "800x600", RESOLUTION_TEXT_BYTES);
+        Settings().screenWidth = 800;
+        Settings().screenHeight = 600;
         char current[RESOLUTION_TEXT_BYTES];
         wsprintfA(current, "%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 
-        const DialogDef& def = Def(0, 15);
+        const DialogDef& def = PositionDef(0, 15);
         HWND w = MakeWindow(kStart);
         RestoreDialogPosition(w, def);
-        EXPECT_STREQ(g_formfit.resolutionText, noRestart ? current : "800x600");
-        EXPECT_EQ(g_formfit.screenWidth, noRestart ? GetSystemMetrics(SM_CXSCREEN) : 800);
-        EXPECT_EQ(g_formfit.screenHeight, noRestart ? GetSystemMetrics(SM_CYSCREEN) : 600);
+        EXPECT_STREQ(Settings().resolutionText, noRestart ? current : "800x600");
+        EXPECT_EQ(Settings().screenWidth, noRestart ? GetSystemMetrics(SM_CXSCREEN) : 800);
+        EXPECT_EQ(Settings().screenHeight, noRestart ? GetSystemMetrics(SM_CYSCREEN) : 600);
         EXPECT_EQ((DWORD)(ULONG_PTR)GetPropW(w, L"DHASH"), TextHash(noRestart ? current : "800x600", def.layoutHash));
         EXPECT_FALSE(CheckResolutionChange());  // nothing changed since
     }
 }
 
 TEST_F(FormfitPosition, DefinitionsWithTheSameClassAndConditionsShareOneSection) {
-    g_formfit.screenResDependent = 0;
-    DialogDef& a = Def(0, 15);
+    Settings().screenResDependent = 0;
+    DialogDef& a = PositionDef(0, 15);
     a.x = 30;
-    DialogDef& b = Def(1, FLAG_SAVE_LEFT | FLAG_SAVE_TOP);
+    DialogDef& b = PositionDef(1, FLAG_SAVE_LEFT | FLAG_SAVE_TOP);
     b.width = -40;
     b.groupCount = 1;
     lstrcpynA(b.groups[0].className, "TButton", CLASS_NAME_BYTES);
@@ -298,8 +297,8 @@ TEST_F(FormfitPosition, DefinitionsWithTheSameClassAndConditionsShareOneSection)
 }
 
 TEST_F(FormfitPosition, ADialogRestoredFromSection0IsAlsoSavedAtItsHide) {
-    g_formfit.screenResDependent = 0;
-    DialogDef& def = g_formfit.dialogs[0];
+    Settings().screenResDependent = 0;
+    DialogDef& def = StoredDef(0);
     def.kind = DIALOG_COPYMOVE_PINNED;  // no class, no conditions: an empty layout text
     def.flags = 15;
     def.layoutHash = ComputeLayoutHash(def);
@@ -315,15 +314,15 @@ TEST_F(FormfitPosition, ADialogRestoredFromSection0IsAlsoSavedAtItsHide) {
 }
 
 TEST_F(FormfitPosition, ARestoreAfterTheDialogIsGoneDoesNothing) {
-    const DialogDef& def = Def(0, 15);
+    const DialogDef& def = PositionDef(0, 15);
     Store(Section(def.layoutHash), kMoved);
     std::string before = ReadFileBytes(path);
-    g_formfit.screenWidth = 800;  // a screen size change is pending
+    Settings().screenWidth = 800;  // a screen size change is pending
     HWND w = MakeWindow(kStart);
     DestroyWindow(w);
     RestoreDialogPosition(w, def);
     EXPECT_EQ(ReadFileBytes(path), before);  // no resolution section seeded either
-    EXPECT_EQ(g_formfit.screenWidth, 800);
+    EXPECT_EQ(Settings().screenWidth, 800);
 }
 
 }  // namespace

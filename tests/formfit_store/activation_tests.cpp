@@ -98,14 +98,14 @@ TEST_F(FormfitStore, WithoutDefinitionsModifyDialogsInstallsTheStandardCopyMoveL
         SCOPED_TRACE(Narrow(args));
         SetUp();
         Run(ModifyDialogs, args);
-        EXPECT_EQ(g_formfit.activated, 1);
-        ASSERT_EQ(g_formfit.dialogCount, 2);
-        for (int i = 0; i < 2; ++i) ExpectDef(g_formfit.dialogs[i], kStandard[i]);
-        EXPECT_EQ(g_formfit.dialogs[2].kind, 0);
-        EXPECT_EQ(g_formfit.dialogs[2].groupCount, 0);
+        EXPECT_EQ(DefinitionsFrozen(), 1);
+        ASSERT_EQ(DefinitionCount(), 2);
+        for (int i = 0; i < 2; ++i) ExpectDef(StoredDef(i), kStandard[i]);
+        EXPECT_EQ(StoredDef(2).kind, 0);
+        EXPECT_EQ(StoredDef(2).groupCount, 0);
         // Position memory is not prepared for the built-in layout.
-        EXPECT_STREQ(g_formfit.positionFilePath, L"");
-        EXPECT_STREQ(g_formfit.resolutionText, "");
+        EXPECT_STREQ(Settings().path, L"");
+        EXPECT_STREQ(Settings().resolutionText, "");
     }
 }
 
@@ -114,8 +114,8 @@ TEST_F(FormfitStore, WithoutDefinitionsTheNarrowSwitchInstallsTheNarrowLayout) {
         SCOPED_TRACE(Narrow(args));
         SetUp();
         Run(ModifyDialogs, args);
-        ASSERT_EQ(g_formfit.dialogCount, 3);
-        for (int i = 0; i < 3; ++i) ExpectDef(g_formfit.dialogs[i], kNarrow[i]);
+        ASSERT_EQ(DefinitionCount(), 3);
+        for (int i = 0; i < 3; ++i) ExpectDef(StoredDef(i), kNarrow[i]);
         EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_POST), 1);
         EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_PINNED), 2);
     }
@@ -125,7 +125,7 @@ TEST_F(FormfitStore, WithDefinitionsModifyDialogsCountsThemAndHashesOnlyThoseTha
     Run(AddDialog, L"TMyDlg /SAVE:4");
     Run(AddCondition, L"TButton 2 /VISIBLE:1");
     Run(AddDialog, L"TOther /CENTER:1");
-    g_formfit.dialogs[1].layoutHash = 0x1234;  // overwritten with 0
+    StoredDef(1).layoutHash = 0x1234;  // overwritten with 0
     Run(AddDialog, L"TMyDlg /SAVE:1 /X:30");
     Run(AddCondition, L"TButton 2 /VISIBLE:1");
     // The save bits are tested in the flags word, not in the value that /SAVE brought.
@@ -133,20 +133,22 @@ TEST_F(FormfitStore, WithDefinitionsModifyDialogsCountsThemAndHashesOnlyThoseTha
     // A position file, if one were written, would lie beside this program.
     std::wstring besideUs = BinDir() + L"\\formfit_store_tests.pos";
     DeleteFileW(besideUs.c_str());
-    g_formfit.positionFilePath[0] = 0;
+    Settings().path[0] = 0;
 
     Run(ModifyDialogs, L"/NARROW");
-    EXPECT_EQ(g_formfit.dialogCount, 4);
-    EXPECT_EQ(g_formfit.activated, 1);
-    EXPECT_EQ(g_formfit.dialogs[0].groupCount, 0);  // /NARROW added nothing
-    EXPECT_EQ(g_formfit.dialogs[0].layoutHash, TextHash("TMyDlgTButton2VIS1", 0));
-    EXPECT_EQ(g_formfit.dialogs[1].layoutHash, 0u);
-    EXPECT_EQ(g_formfit.dialogs[2].layoutHash, g_formfit.dialogs[0].layoutHash);
-    EXPECT_EQ(g_formfit.dialogs[3].layoutHash, 0u);
-    EXPECT_EQ(std::wstring(g_formfit.positionFilePath), besideUs);
+    EXPECT_EQ(DefinitionCount(), 4);
+    EXPECT_EQ(DefinitionsFrozen(), 1);
+    EXPECT_EQ(StoredDef(0).groupCount, 0);  // /NARROW added nothing
+    EXPECT_EQ(StoredDef(0).layoutHash, TextHash("TMyDlgTButton2VIS1", 0));
+    EXPECT_EQ(StoredDef(1).layoutHash, 0u);
+    EXPECT_EQ(StoredDef(2).layoutHash, StoredDef(0).layoutHash);
+    EXPECT_EQ(StoredDef(3).layoutHash, 0u);
+    EXPECT_EQ(std::wstring(Settings().path), besideUs);
     char resolution[32];
     wsprintfA(resolution, "%dx%d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_STREQ(g_formfit.resolutionText, resolution);
+    EXPECT_STREQ(Settings().resolutionText, resolution);
+    EXPECT_EQ(Settings().screenWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Settings().screenHeight, GetSystemMetrics(SM_CYSCREEN));
     DeleteFileW(besideUs.c_str());
 }
 
@@ -156,9 +158,9 @@ TEST_F(FormfitStore, WithoutSaveBitsThePositionFileIsLeftAloneAndTheSettingsStay
     DeleteFileW(besideUs.c_str());
     Run(ModifyDialogs, L"");
     EXPECT_EQ(GetFileAttributesW(besideUs.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(g_formfit.screenResDependent, 1);
-    EXPECT_EQ(g_formfit.restoreFromLastRes, 1);
-    EXPECT_EQ(g_formfit.noRestartToCreate, 1);
+    EXPECT_EQ(Settings().screenResDependent, 1);
+    EXPECT_EQ(Settings().restoreFromLastRes, 1);
+    EXPECT_EQ(Settings().noRestartToCreate, 1);
 }
 
 TEST(FormfitPositionPath, FromTheModulePath) {
@@ -213,12 +215,12 @@ TEST_F(FormfitStore, CommonSettingsAreOnExactlyWhenTheirKeyHolds1AndMissingKeysA
         if (c.file) {
             ASSERT_TRUE(WriteFileBytes(path, c.file));
         }
-        ResetFormfitState();
-        lstrcpynW(g_formfit.positionFilePath, path.c_str(), POSITION_PATH_CHARS);
+        ResetFormfit();
+        lstrcpynW(Settings().path, path.c_str(), POSITION_PATH_CHARS);
         ReadCommonSettings();
-        EXPECT_EQ(g_formfit.screenResDependent, c.screenResDependent);
-        EXPECT_EQ(g_formfit.restoreFromLastRes, c.restoreFromLastRes);
-        EXPECT_EQ(g_formfit.noRestartToCreate, c.noRestartToCreate);
+        EXPECT_EQ(Settings().screenResDependent, c.screenResDependent);
+        EXPECT_EQ(Settings().restoreFromLastRes, c.restoreFromLastRes);
+        EXPECT_EQ(Settings().noRestartToCreate, c.noRestartToCreate);
         const wchar_t* keys[3] = {L"ScreenResDependent", L"RestoreFromLastRes", L"NoRestartToCreate"};
         for (int k = 0; k < 3; ++k) {
             wchar_t value[32];

@@ -2,10 +2,10 @@
 
 TEST_F(FormfitStore, PluginInitStoresTheHostAndRegistersTheFourCommandsInOrder) {
     HostInitInfo info = {0, (HWND)0x1234, &RecordingHost::Callback};
-    g_formfit.hostCallback = nullptr;
+    SetHostLink(nullptr, nullptr);
     EXPECT_EQ(Quorvel_PluginInit(&info), 7);  // the last registration's result
-    EXPECT_EQ(g_formfit.hostCallback, &RecordingHost::Callback);
-    EXPECT_EQ(g_formfit.hostMainWindow, (HWND)0x1234);
+    EXPECT_EQ(HostLinkCallback(), &RecordingHost::Callback);
+    EXPECT_EQ(HostMainWindow(), (HWND)0x1234);
     std::vector<std::wstring> expected = {L"ModifyDialogs", L"AddControl", L"AddDialog", L"AddCondition"};
     EXPECT_EQ(host.registered, expected);
     EXPECT_EQ(host.registeredFlags, std::vector<DWORD>(4, 0));
@@ -35,7 +35,7 @@ TEST_F(FormfitStore, AddDialogTakesKindClassAndTitleFromItsPositionalTokens) {
         EXPECT_STREQ(def.className, c.className);
         EXPECT_STREQ(def.title, c.title);
     }
-    EXPECT_EQ(g_formfit.dialogCount, 7);
+    EXPECT_EQ(DefinitionCount(), 8);
     EXPECT_TRUE(host.errors.empty());
 }
 
@@ -76,8 +76,8 @@ TEST_F(FormfitStore, AddDialogSwitches) {
         EXPECT_EQ(def.width, c.width);
         EXPECT_EQ(def.height, c.height);
         EXPECT_EQ(def.waitMs, c.waitMs);
-        ResetFormfitState();
-        g_formfit.hostCallback = &RecordingHost::Callback;
+        ResetFormfit();
+        SetHostLink(&RecordingHost::Callback, nullptr);
     }
 }
 
@@ -95,17 +95,17 @@ TEST_F(FormfitStore, OnlyTheFirst63CharactersOfTheArgumentsAreRead) {
 TEST_F(FormfitStore, The33rdDialogIsRefusedAndLaterCommandsFillThe32nd) {
     for (int i = 0; i < 32; ++i) Run(AddDialog, (L"Dlg" + std::to_wstring(i)).c_str());
     EXPECT_TRUE(host.errors.empty());
-    EXPECT_EQ(g_formfit.dialogCount, 31);
+    EXPECT_EQ(DefinitionCount(), 32);
     Run(AddDialog, L"Dlg32 /SAVE:1");
     ASSERT_EQ(host.errors, std::vector<std::wstring>{kMaxDialogs});
-    EXPECT_EQ(g_formfit.dialogCount, 31);
-    EXPECT_STREQ(g_formfit.dialogs[31].className, "Dlg31");
-    EXPECT_EQ(g_formfit.dialogs[31].flags, 0u);
+    EXPECT_EQ(DefinitionCount(), 32);
+    EXPECT_STREQ(StoredDef(31).className, "Dlg31");
+    EXPECT_EQ(StoredDef(31).flags, 0u);
 
     Run(AddControl, L"TButton 1 /X:4");
     Run(AddCondition, L"TButton 1 /EXISTS:1");
-    EXPECT_EQ(g_formfit.dialogs[31].groupCount, 1);
-    EXPECT_EQ(g_formfit.dialogs[31].conditionCount, 1);
+    EXPECT_EQ(StoredDef(31).groupCount, 1);
+    EXPECT_EQ(StoredDef(31).conditionCount, 1);
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
@@ -113,9 +113,9 @@ TEST_F(FormfitStore, ControlsAndConditionsNeedADialogFirst) {
     Run(AddControl, L"TButton 1 /X:4");
     Run(AddCondition, L"TButton 1 /EXISTS:1");
     EXPECT_EQ(host.errors, (std::vector<std::wstring>{kNoDialog, kNoDialog}));
-    EXPECT_EQ(g_formfit.dialogCount, -1);
-    EXPECT_EQ(g_formfit.dialogs[0].groupCount, 0);
-    EXPECT_EQ(g_formfit.dialogs[0].conditionCount, 0);
+    EXPECT_EQ(DefinitionCount(), 0);
+    EXPECT_EQ(StoredDef(0).groupCount, 0);
+    EXPECT_EQ(StoredDef(0).conditionCount, 0);
 }
 
 TEST_F(FormfitStore, AddControlBuildsGroupsPerClassAndEditsPerIndexInOrderOfArrival) {
@@ -246,8 +246,8 @@ TEST_F(FormfitStore, AFourthConditionIsRefused) {
 TEST_F(FormfitStore, AfterActivationTheCommandsDoNothingAndSayNothing) {
     Run(AddDialog, L"TMyDlg");
     Run(ModifyDialogs, L"");
-    ASSERT_EQ(g_formfit.activated, 1);
-    ASSERT_EQ(g_formfit.dialogCount, 1);
+    ASSERT_EQ(DefinitionsFrozen(), 1);
+    ASSERT_EQ(DefinitionCount(), 1);
     int callsBefore = host.nextArgCalls;
     Run(AddDialog, L"TOther");
     Run(AddControl, L"TButton 1 /X:4");
@@ -255,10 +255,10 @@ TEST_F(FormfitStore, AfterActivationTheCommandsDoNothingAndSayNothing) {
     Run(ModifyDialogs, L"/NARROW");
     EXPECT_EQ(host.nextArgCalls, callsBefore);
     EXPECT_TRUE(host.errors.empty());
-    EXPECT_EQ(g_formfit.dialogCount, 1);
-    EXPECT_EQ(g_formfit.dialogs[0].groupCount, 0);
-    EXPECT_EQ(g_formfit.dialogs[0].conditionCount, 0);
-    EXPECT_EQ(g_formfit.dialogs[1].kind, 0);
+    EXPECT_EQ(DefinitionCount(), 1);
+    EXPECT_EQ(StoredDef(0).groupCount, 0);
+    EXPECT_EQ(StoredDef(0).conditionCount, 0);
+    EXPECT_EQ(StoredDef(1).kind, 0);
 }
 
 TEST(FormfitParseInt, Values) {

@@ -3,7 +3,7 @@
 // records what the library tells it.
 #pragma once
 
-#include "formfit_reset.h"
+#include "formfit_access.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 
 #include "../../formfit/activation.h"
 #include "../../formfit/commands.h"
-#include "../../formfit/formfit_state.h"
+#include "formfit_access.h"
 #include "standin_host.h"
 #include "test_support.h"
 
@@ -59,9 +59,9 @@ protected:
     RecordingHost host;
 
     void SetUp() override {
-        ResetFormfitState();
+        ResetFormfit();
         RecordingHost::Current() = &host;
-        g_formfit.hostCallback = &RecordingHost::Callback;
+        SetHostLink(&RecordingHost::Callback, nullptr);
     }
     void TearDown() override { RecordingHost::Current() = nullptr; }
 
@@ -71,7 +71,7 @@ protected:
         EXPECT_EQ(routine(&call), 0);
         EXPECT_STREQ(result, L"untouched");  // commands write no result
     }
-    static DialogDef& Current() { return g_formfit.dialogs[g_formfit.dialogCount]; }
+    static DialogDef& Current() { return StoredDef(DefinitionCount() > 0 ? DefinitionCount() - 1 : 0); }
 };
 
 // The refusals of the commands.

@@ -6,33 +6,28 @@ const wchar_t kMaxControls[] = L"Maximum controls count for this dialog is reach
 const wchar_t kMaxConditions[] = L"Maximum conditions count for this dialog is reached!";
 
 TEST_F(FormfitStore, StartsEmptyWithTheScreenSizeAndDefaultSettings) {
-    EXPECT_EQ(g_formfit.dialogCount, -1);
-    EXPECT_EQ(g_formfit.activated, 0);
-    EXPECT_EQ(g_formfit.scaleReference, 90);
-    EXPECT_EQ(g_formfit.screenResDependent, 1);
-    EXPECT_EQ(g_formfit.restoreFromLastRes, 1);
-    EXPECT_EQ(g_formfit.noRestartToCreate, 1);
-    EXPECT_STREQ(g_formfit.kindClassNames[0], "TInpComboDlg");
-    EXPECT_STREQ(g_formfit.kindClassNames[1], "");
-    EXPECT_STREQ(g_formfit.kindClassNames[2], "");
-    EXPECT_EQ(g_formfit.screenWidth, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(g_formfit.screenHeight, GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_GT(g_formfit.screenWidth, 0);
+    EXPECT_EQ(DefinitionCount(), 0);
+    EXPECT_FALSE(DefinitionsFrozen());
+    EXPECT_EQ(Settings().screenResDependent, 1);
+    EXPECT_EQ(Settings().restoreFromLastRes, 1);
+    EXPECT_EQ(Settings().noRestartToCreate, 1);
+    EXPECT_STREQ(KindClassName(DIALOG_COPYMOVE), "TInpComboDlg");
+    EXPECT_STREQ(KindClassName(DIALOG_COPYMOVE_POST), "");
+    EXPECT_STREQ(KindClassName(DIALOG_COPYMOVE_PINNED), "");
     for (int kind : {0, 1, 2, 4}) EXPECT_EQ(FindDialogDefByKind(kind), -1) << kind;
 }
 
 TEST_F(FormfitStore, FindDialogDefByKindAnswersTheLowestIndexBelowTheCount) {
     Run(AddDialog, L"MyDlg");
     Run(AddDialog, L"DIALOG_COPYMOVE_PINNED");
+    StoredDef(2).kind = DIALOG_COPYMOVE_POST;  // beyond the count: does not count
+    EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_POST), -1);
     Run(AddDialog, L"DIALOG_COPYMOVE_POST");
     Run(AddDialog, L"DIALOG_COPYMOVE_PINNED");
-    g_formfit.dialogCount = 4;  // as activation leaves it
     EXPECT_EQ(FindDialogDefByKind(DIALOG_CUSTOM), 0);
     EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_PINNED), 1);
     EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_POST), 2);
     EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE), -1);
-    g_formfit.dialogCount = 2;  // only the first two count
-    EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_POST), -1);
 }
 
 TEST_F(FormfitStore, AttachTakesTheModuleAndTheFileManagerIniWhenItFits) {
@@ -42,7 +37,7 @@ TEST_F(FormfitStore, AttachTakesTheModuleAndTheFileManagerIniWhenItFits) {
         std::wstring expected;
     } cases[] = {
         {"missing", L"", L""},
-        {"set", L"C:\\fm\\wincmd.ini", L"C:\\fm\\wincmd.ini"},
+        {"set", L"C:\\fm\\filemanager.ini", L"C:\\fm\\filemanager.ini"},
         {"259 characters fit", std::wstring(259, L'a'), std::wstring(259, L'a')},
         {"260 characters do not", std::wstring(260, L'a'), L""},
         {"far too long", std::wstring(1000, L'b'), L""},
@@ -50,10 +45,10 @@ TEST_F(FormfitStore, AttachTakesTheModuleAndTheFileManagerIniWhenItFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetEnvironmentVariableW(L"COMMANDER_INI", c.value.empty() ? nullptr : c.value.c_str());
-        ResetFormfitState();
-        FormfitAttach((HMODULE)0x10000000);
-        EXPECT_EQ(g_formfit.moduleHandle, (HMODULE)0x10000000);
-        EXPECT_EQ(std::wstring(g_formfit.fileManagerIni), c.expected);
+        ResetFormfit();
+        AttachHostLink((HMODULE)0x10000000);
+        EXPECT_EQ(HostLinkModule(), (HMODULE)0x10000000);
+        EXPECT_EQ(std::wstring(FileManagerIni()), c.expected);
     }
     SetEnvironmentVariableW(L"COMMANDER_INI", nullptr);
 }

@@ -62,10 +62,10 @@ protected:
         ASSERT_TRUE(host.Load(library, &error)) << Narrow(error);
     }
 
-    // Unloads and waits until every pass has let go of the library.
+    // Unloads: no pending pass may keep the library mapped.
     void UnloadAndWait() {
         ASSERT_TRUE(host.Unload());
-        ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); })) << "a pass still holds the library";
+        ASSERT_FALSE(LibraryMapped()) << "something still holds the library";
     }
 
     // Every section of the position file holds whole numbers only.

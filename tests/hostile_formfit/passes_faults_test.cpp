@@ -44,10 +44,10 @@ class PassesFaults : public FormfitE2E {
 protected:
     std::wstring Positions() const { return folder + L"\\quorvel_formfit.pos"; }
 
-    // Unloads and waits until every pass has let go of the library.
+    // Unloads: no pending pass may keep the library mapped.
     void UnloadAndWait() {
         ASSERT_TRUE(host.Unload());
-        ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); })) << "a pass still holds the library";
+        ASSERT_FALSE(LibraryMapped()) << "something still holds the library";
     }
 
     // The copy/move dialog with its options folded, unfolded only by hand.
@@ -140,8 +140,6 @@ TEST_F(PassesFaults, DialogsShownCloseTogetherEachGetTheirOwnPass) {
         s->before = Snapshot(s->dialog);
         ShowWindow(s->dialog, SW_SHOWNOACTIVATE);
     }
-    ASSERT_TRUE(host.Unload());
-    EXPECT_TRUE(LibraryMapped());  // held by the passes
 
     // The narrow dialog unfolds first, the wide one after it.
     Rects expected;
@@ -163,8 +161,9 @@ TEST_F(PassesFaults, DialogsShownCloseTogetherEachGetTheirOwnPass) {
     laterExpected[laterButton] = Offset(later.before[laterButton], Scaled(later.scale, 50), 0, 0, 0);
     expected.insert(laterExpected.begin(), laterExpected.end());
 
-    ASSERT_TRUE(PumpUntil([&] { return !LibraryMapped(); }));
     ExpectRects(expected);
+    ASSERT_TRUE(host.Unload());
+    EXPECT_FALSE(LibraryMapped());
 
     // No hook is left: new dialogs of both kinds stay as they are.
     HWND after = FoldedCopyMove(532);

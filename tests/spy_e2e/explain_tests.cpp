@@ -87,7 +87,9 @@ TEST_F(SpyE2E, ExplainNamesTheDefinitionTheLibraryApplies) {
         EXPECT_EQ(run.FirstLine(),
                   c.applies ? "definition " + std::to_string(c.applies) + " applies" : std::string("no definition applies"))
             << run.out;
-        if (c.why) EXPECT_NE(run.out.find(c.why), std::string::npos) << run.out;
+        if (c.why) {
+            EXPECT_NE(run.out.find(c.why), std::string::npos) << run.out;
+        }
         EXPECT_EQ(TextOf(looked), L"Plain");  // explain changes nothing
 
         ActivateLines(c.lines);

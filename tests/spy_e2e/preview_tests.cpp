@@ -39,8 +39,11 @@ TEST_F(SpyE2E, PreviewLeavesTheDialogAsTheLibraryDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.showCopyOptions >= 0) UseFileManagerIni(c.showCopyOptions);
-        else SetEnvironmentVariableW(L"COMMANDER_INI", nullptr);
+        if (c.showCopyOptions >= 0) {
+            UseFileManagerIni(c.showCopyOptions);
+        } else {
+            SetEnvironmentVariableW(L"COMMANDER_INI", nullptr);
+        }
         auto make = [&]() {
             CopyMoveDialogOptions options;
             options.clientWidth = 600;
@@ -50,7 +53,9 @@ TEST_F(SpyE2E, PreviewLeavesTheDialogAsTheLibraryDoes) {
 
         HWND previewed = make();
         Show(previewed);
-        if (c.unfoldAfterShow) ASSERT_TRUE(UnfoldCopyOptions(previewed));
+        if (c.unfoldAfterShow) {
+            ASSERT_TRUE(UnfoldCopyOptions(previewed));
+        }
         DialogState original = StateOf(previewed);
         SpyRun run = RunSpy(L"preview \"" + DefinitionsFile(c.lines) + L"\" --window " + HandleArg(previewed));
         ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;

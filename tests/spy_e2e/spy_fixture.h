@@ -34,6 +34,11 @@ inline std::wstring HandleArg(HWND window) {
 }
 
 class SpyE2E : public FormfitE2E {
+public:
+    // For the helpers that build the tests' dialogs.
+    using FormfitE2E::CopyMoveDialog;
+    using FormfitE2E::Custom;
+
 protected:
     // Runs formfit-spy.exe with `args` while this thread pumps its messages.
     SpyRun RunSpy(const std::wstring& args) {

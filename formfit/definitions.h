@@ -1,11 +1,10 @@
-// All state of the dialog modifier: one record in static storage, alive from
-// load to unload. The definition commands fill it; from activation on the
-// definitions are frozen and only the run-time fields change.
+// The dialog definitions: what the script's AddDialog, AddControl and
+// AddCondition lines describe, or the built-in copy/move layout. The commands
+// and the built-in tables write them; from activation on they are frozen and
+// only read.
 #pragma once
 
 #include <windows.h>
-
-#include "../host/host_api.h"
 
 enum {
     MAX_DIALOGS = 32,
@@ -14,9 +13,6 @@ enum {
     MAX_EDITS = 32,            // the commands fill at most 31
     CLASS_NAME_BYTES = 256,    // ANSI, terminator included
     TEXT_CHARS = 512,          // UTF-16, terminator included
-    INI_PATH_CHARS = 260,
-    POSITION_PATH_CHARS = 276,
-    RESOLUTION_TEXT_BYTES = 16,
     REFERENCE_CLIENT_WIDTH = 532,  // offsets are given for a dialog this wide
 };
 
@@ -58,13 +54,11 @@ struct DialogCondition {
 
 struct ControlEdit {
     LONG index;  // 1-based position among the descendants of the group's class
-    HWND window; // bound at show time
     LONG x, y, width, height;
     wchar_t text[TEXT_CHARS];
 };
 
 struct ControlGroup {
-    LONG foundCount;
     char className[CLASS_NAME_BYTES];
     LONG editCount;
     ControlEdit edits[MAX_EDITS];
@@ -75,54 +69,39 @@ struct DialogDef {
     LONG x, y, width, height;
     char className[CLASS_NAME_BYTES];
     wchar_t title[TEXT_CHARS];
-    HWND waitWindow;
     LONG waitMs;
     LONG groupCount;
     LONG conditionCount;
     DWORD flags;
-    DWORD layoutHash;
+    DWORD layoutHash;  // set when the definitions are frozen; 0 without /SAVE
     DialogCondition conditions[MAX_CONDITIONS];
     ControlGroup groups[MAX_GROUPS];
 };
 
-// The state of one search for the Nth descendant window of a class.
-struct ChildSearch {
-    HWND found;
-    char wantedClass[CLASS_NAME_BYTES];
-    LONG wantedPosition;
-    LONG count;
-};
-
-struct FormfitState {
-    char kindClassNames[3][CLASS_NAME_BYTES];
-    LONG dialogCount;  // before activation: index of the current DialogDef; after: the count
-    LONG scaleReference;
-    BYTE screenResDependent;
-    BYTE restoreFromLastRes;
-    BYTE noRestartToCreate;
-    HostCallback hostCallback;
-    HWND hostMainWindow;
-    HHOOK hook;
-    wchar_t fileManagerIni[INI_PATH_CHARS];
-    HANDLE watcherThread;
-    BYTE activated;
-    HMODULE moduleHandle;
-    ChildSearch childSearch;
-    wchar_t positionFilePath[POSITION_PATH_CHARS];
-    char resolutionText[RESOLUTION_TEXT_BYTES];
-    LONG screenWidth;
-    LONG screenHeight;
-    DialogDef dialogs[MAX_DIALOGS];
-
-    FormfitState();
-};
-
-// The one instance, defined in formfit_state.cpp.
-extern FormfitState g_formfit;
-
-// The lowest index below dialogCount whose definition has `kind`, or -1.
+// Definitions stored so far; after freezing, all of them.
+int DefinitionCount();
+// 0 <= index < DefinitionCount().
+const DialogDef& DefinitionAt(int index);
+bool DefinitionsFrozen();
+// The lowest index whose definition has `kind`, or -1.
 int FindDialogDefByKind(int kind);
+// The class name that a built-in kind stands for ("" for the kinds that are
+// found by kind, never by class).
+const char* KindClassName(LONG kind);
 
-// Process attach: remembers the library's module and the file manager's INI
-// path (environment variable COMMANDER_INI; empty when missing or too long).
-void FormfitAttach(HMODULE module);
+// Writing, before the freeze only. A new definition in the next free record,
+// or null when all are taken (or the definitions are frozen).
+DialogDef* BeginDefinition();
+// The definition that AddControl and AddCondition add to: the last one
+// begun, or null when none was.
+DialogDef* DefinitionBeingWritten();
+
+// Ends the definition phase without touching files, hooks or threads: when
+// nothing was defined, installs the built-in copy/move layout (the narrow
+// variant when asked); otherwise gives each definition that remembers its
+// position its layout hash. Answers true when it installed the built-in
+// layout. Later calls do nothing and answer false.
+bool FreezeDefinitions(bool narrow);
+
+// White-box tests and tools: back to the state at load.
+void ResetDefinitions();

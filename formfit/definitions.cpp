@@ -1,0 +1,64 @@
+#include "definitions.h"
+
+#include "builtin_layouts.h"
+#include "position_memory.h"
+
+namespace {
+
+struct DefinitionStore {
+    LONG count;
+    BYTE frozen;
+    DialogDef dialogs[MAX_DIALOGS];
+};
+
+// Seventeen megabytes of capacity in zeroed static storage: nothing touches a
+// record before a script fills it, so loading costs no more than it uses.
+DefinitionStore g_definitions;
+
+}  // namespace
+
+int DefinitionCount() { return g_definitions.count; }
+
+const DialogDef& DefinitionAt(int index) { return g_definitions.dialogs[index]; }
+
+bool DefinitionsFrozen() { return g_definitions.frozen != 0; }
+
+int FindDialogDefByKind(int kind) {
+    for (int i = 0; i < g_definitions.count; ++i) {
+        if (g_definitions.dialogs[i].kind == kind) return i;
+    }
+    return -1;
+}
+
+const char* KindClassName(LONG kind) { return kind == DIALOG_COPYMOVE ? "TInpComboDlg" : ""; }
+
+DialogDef* BeginDefinition() {
+    if (g_definitions.frozen || g_definitions.count >= MAX_DIALOGS) return nullptr;
+    return &g_definitions.dialogs[g_definitions.count++];
+}
+
+DialogDef* DefinitionBeingWritten() {
+    if (g_definitions.frozen || g_definitions.count <= 0) return nullptr;
+    return &g_definitions.dialogs[g_definitions.count - 1];
+}
+
+bool FreezeDefinitions(bool narrow) {
+    if (g_definitions.frozen) return false;
+    bool builtIn = g_definitions.count == 0;
+    if (builtIn) {
+        if (narrow) {
+            BuildNarrowCopyMoveLayout();
+        } else {
+            BuildStandardCopyMoveLayout();
+        }
+    } else {
+        for (int i = 0; i < g_definitions.count; ++i) {
+            DialogDef& def = g_definitions.dialogs[i];
+            def.layoutHash = (def.flags & FLAG_SAVE_MASK) ? ComputeLayoutHash(def) : 0;
+        }
+    }
+    g_definitions.frozen = 1;
+    return builtIn;
+}
+
+void ResetDefinitions() { ZeroMemory(&g_definitions, sizeof(g_definitions)); }

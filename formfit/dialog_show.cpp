@@ -1,0 +1,203 @@
+#include "dialog_show.h"
+
+#include "definitions.h"
+#include "host_link.h"
+#include "layout.h"
+#include "matching.h"
+#include "position_memory.h"
+
+namespace {
+
+const char kOptionGroupClass[] = "TMyGroupBox";
+const char kComboBoxClass[] = "TMyComboBox";
+const LONG kUnfoldedComboBoxes = 3;  // the unfolded copy options bring the third combo box
+
+// Our timers carry ids from this base on, one per pass record, so that they
+// are told apart from any timer of the dialog's own.
+const UINT_PTR kPassTimerBase = 0x51F0F000;
+
+enum PassKind {
+    PASS_FREE = 0,
+    PASS_DELAYED = 1,    // the layout of a /WAIT definition, once its wait is over
+    PASS_FOLLOW_UP = 2,  // the copy/move dialog's option group, once the options unfold
+};
+
+// What a pass needs, copied at show time. Only the user-interface thread
+// claims, runs and frees records, so none needs a lock.
+struct Pass {
+    LONG kind;
+    HWND window;
+    const DialogDef* def;
+    HWND optionGroup;  // the follow-up works inside it
+    LONG scale;
+    BoundControls bound;
+};
+
+struct PassTable {
+    Pass passes[MAX_PASSES];
+};
+
+PassTable g_passes;
+
+UINT_PTR TimerIdOf(int slot) { return kPassTimerBase + static_cast<UINT_PTR>(slot); }
+
+void FreePass(int slot, bool stopTimer) {
+    Pass& pass = g_passes.passes[slot];
+    if (pass.kind == PASS_FREE) return;
+    if (stopTimer) KillTimer(pass.window, TimerIdOf(slot));
+    pass.kind = PASS_FREE;
+    pass.window = nullptr;
+}
+
+// Starts a pass on `window` after `waitMs`; answers its record, or null when
+// none is free or no timer can be had (the pass is then not started).
+Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
+    int free = -1;
+    for (int i = 0; i < MAX_PASSES; ++i) {
+        Pass& pass = g_passes.passes[i];
+        // A record whose dialog was destroyed without our seeing it is free.
+        if (pass.kind != PASS_FREE && !IsWindow(pass.window)) FreePass(i, false);
+        if (pass.kind == PASS_FREE && free < 0) free = i;
+    }
+    if (free < 0) return nullptr;
+    UINT wait = waitMs > 0 ? static_cast<UINT>(waitMs) : 0;
+    // A timer procedure would point into this library, which may be gone
+    // when the timer fires: the timer only posts WM_TIMER, which the
+    // message hook takes while the library is there.
+    if (!SetTimer(window, TimerIdOf(free), wait, nullptr)) return nullptr;
+    Pass& pass = g_passes.passes[free];
+    pass.kind = kind;
+    pass.window = window;
+    return &pass;
+}
+
+bool StyleVisible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Lay(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent) {
+    LayoutPlan plan;
+    PlanLayout(window, def, bound, scale, insideParent, &plan);
+    ApplyLayoutPlan(plan);
+}
+
+void Finish(HWND dialog, const DialogDef& def) {
+    RestoreDialogPosition(dialog, def);
+    CenterDialog(dialog, def, HostMainWindow());
+}
+
+void RunDelayed(Pass& pass) {
+    Lay(pass.window, *pass.def, pass.bound, pass.scale, false);
+    Finish(pass.window, *pass.def);
+}
+
+// Answers true when the follow-up is done.
+bool RunFollowUp(Pass& pass) {
+    // A hidden dialog cannot unfold its options; its next show starts a
+    // follow-up of its own.
+    if (!IsWindow(pass.window) || !StyleVisible(pass.window)) return true;
+    if (!FindNthChild(pass.window, kComboBoxClass, kUnfoldedComboBoxes)) return false;
+    // Inside the group the box plays the dialog's part: the edits count its
+    // descendants and its own offsets move it.
+    DiscoverControls(pass.optionGroup, *pass.def, &pass.bound);
+    Lay(pass.optionGroup, *pass.def, pass.bound, pass.scale, true);
+    return true;
+}
+
+}  // namespace
+
+void OnDialogShown(HWND dialog, const char* className) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(dialog, &client);  // before anything changes
+    int index = SelectDialogDef(dialog, className);
+    if (index < 0) return;
+    const DialogDef& def = DefinitionAt(index);
+    LONG scale = ScaleFor(client.right - client.left, def);
+    BoundControls bound;
+    DiscoverControls(dialog, def, &bound);
+
+    if (def.kind != DIALOG_COPYMOVE) {
+        if (def.waitMs > 0) {
+            Pass* pass = StartPass(PASS_DELAYED, dialog, def.waitMs);
+            if (!pass) return;
+            pass->def = &def;
+            pass->scale = scale;
+            CopyMemory(&pass->bound, &bound, sizeof(bound));
+            return;
+        }
+        Lay(dialog, def, bound, scale, false);
+        Finish(dialog, def);
+        return;
+    }
+
+    if (CopyOptionsPinned(FileManagerIni())) {
+        // The unfolded dialog takes the pinned definition in place of this
+        // one, scaled as this one says, and needs no follow-up.
+        int pinned = FindDialogDefByKind(DIALOG_COPYMOVE_PINNED);
+        if (pinned < 0) return;
+        const DialogDef& pinnedDef = DefinitionAt(pinned);
+        DiscoverControls(dialog, pinnedDef, &bound);
+        Lay(dialog, pinnedDef, bound, scale, false);
+        Finish(dialog, pinnedDef);
+        return;
+    }
+
+    Lay(dialog, def, bound, scale, false);
+    // The follow-up waits for the options to unfold inside the option group;
+    // without a follow-up definition, or without a group to work in, it
+    // would have nothing to do, so it is not started.
+    int followUp = FindDialogDefByKind(DIALOG_COPYMOVE_POST);
+    HWND group = followUp >= 0 ? FindNthChild(dialog, kOptionGroupClass, 1) : nullptr;
+    if (group) {
+        if (Pass* pass = StartPass(PASS_FOLLOW_UP, dialog, FOLLOW_UP_POLL_MS)) {
+            pass->def = &DefinitionAt(followUp);
+            pass->optionGroup = group;
+            pass->scale = scale;
+            ZeroMemory(&pass->bound, sizeof(pass->bound));
+        }
+    }
+    Finish(dialog, def);
+}
+
+void OnDialogHidden(HWND window) {
+    SaveDialogPosition(window);  // ignores windows that were never restored
+    for (int i = 0; i < MAX_PASSES; ++i) {
+        if (g_passes.passes[i].kind != PASS_FREE && g_passes.passes[i].window == window) FreePass(i, true);
+    }
+}
+
+void OnWindowDestroyed(HWND window) {
+    for (int i = 0; i < MAX_PASSES; ++i) {
+        if (g_passes.passes[i].kind != PASS_FREE && g_passes.passes[i].window == window) FreePass(i, true);
+    }
+}
+
+bool IsPassTimer(HWND window, UINT_PTR timerId) {
+    if (timerId < kPassTimerBase || timerId >= kPassTimerBase + MAX_PASSES) return false;
+    const Pass& pass = g_passes.passes[timerId - kPassTimerBase];
+    return pass.kind != PASS_FREE && pass.window == window;
+}
+
+bool OnPassTimer(HWND window, UINT_PTR timerId) {
+    if (!IsPassTimer(window, timerId)) return false;
+    int slot = static_cast<int>(timerId - kPassTimerBase);
+    Pass& pass = g_passes.passes[slot];
+    if (pass.kind == PASS_DELAYED) {
+        // One-shot: the timer stops before the pass runs, so that a pass
+        // that takes longer than the wait does not start again.
+        KillTimer(window, timerId);
+        RunDelayed(pass);
+        FreePass(slot, false);
+    } else if (RunFollowUp(pass)) {
+        FreePass(slot, true);
+    }
+    return true;
+}
+
+void CancelAllPasses() {
+    for (int i = 0; i < MAX_PASSES; ++i) FreePass(i, true);
+}
+
+int PendingPassCount() {
+    int count = 0;
+    for (int i = 0; i < MAX_PASSES; ++i) count += g_passes.passes[i].kind != PASS_FREE;
+    return count;
+}

@@ -1,0 +1,32 @@
+// What happens when a dialog is shown or hidden: the choice of definition,
+// the layout, position memory and centring, and the passes that come later
+// (the delayed layout of a /WAIT definition, the follow-up on the copy/move
+// dialog). Everything here runs on the file manager's user-interface thread,
+// inside the watcher's hooks: a pass is a window timer on its dialog, which
+// the message hook sees when the thread retrieves it.
+#pragma once
+
+#include <windows.h>
+
+enum {
+    MAX_PASSES = 32,         // passes that may be pending at once
+    FOLLOW_UP_POLL_MS = 50,  // the follow-up pass looks for the unfolded options this often
+};
+
+// A window whose class names a definition is being shown.
+void OnDialogShown(HWND dialog, const char* className);
+// A window is being hidden: its position is remembered (when it was
+// restored) and its pending passes end.
+void OnDialogHidden(HWND window);
+// A window is being destroyed: its pending passes end.
+void OnWindowDestroyed(HWND window);
+// A WM_TIMER retrieved for `window`: runs the pass it belongs to and answers
+// true, or answers false when the timer is not one of ours.
+bool OnPassTimer(HWND window, UINT_PTR timerId);
+// True when the timer belongs to a pending pass of `window`.
+bool IsPassTimer(HWND window, UINT_PTR timerId);
+// Ends every pending pass. On the user-interface thread its timers are
+// stopped too; elsewhere they only lose their meaning.
+void CancelAllPasses();
+// Passes pending now, for tests.
+int PendingPassCount();

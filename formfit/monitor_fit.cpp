@@ -1,0 +1,159 @@
+#include "monitor_fit.h"
+
+namespace {
+
+// An unsigned 128-bit number as two halves: high * 2^64 + low. Distances
+// between edges reach 2^33 when stored values lie far out, and their squares
+// do not fit in 64 bits.
+struct Wide {
+    ULONGLONG high, low;
+};
+
+Wide Add(const Wide& a, const Wide& b) {
+    Wide sum = {a.high + b.high, a.low + b.low};
+    if (sum.low < a.low) ++sum.high;
+    return sum;
+}
+
+// v * v for v below 2^40: v = h * 2^32 + l, v * v = h * h * 2^64 + 2hl * 2^32 + l * l.
+Wide Square(ULONGLONG v) {
+    const ULONGLONG h = v >> 32, l = v & 0xFFFFFFFFull, cross = 2 * h * l;
+    Wide square = {h * h + (cross >> 32), (cross & 0xFFFFFFFFull) << 32};
+    Wide low = {0, l * l};
+    return Add(square, low);
+}
+
+bool Less(const Wide& a, const Wide& b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
+
+LONGLONG Max(LONGLONG a, LONGLONG b) { return a > b ? a : b; }
+LONGLONG Min(LONGLONG a, LONGLONG b) { return a < b ? a : b; }
+
+// The gap between [low, high) and [otherLow, otherHigh) along one axis: 0
+// when they overlap or touch.
+ULONGLONG Gap(LONGLONG low, LONGLONG high, LONGLONG otherLow, LONGLONG otherHigh) {
+    return (ULONGLONG)Max(0, Max(otherLow - high, low - otherHigh));
+}
+
+// The four rules, relative to the edges of one monitor. Every sum is taken
+// in 64 bits; every result lies between values that fit in 32 bits.
+void FitToMonitor(MonitorFitBox& box, const RECT& monitor) {
+    const LONGLONG monitorLeft = monitor.left, monitorTop = monitor.top;
+    const LONGLONG monitorWidth = (LONGLONG)monitor.right - monitor.left;
+    const LONGLONG monitorHeight = (LONGLONG)monitor.bottom - monitor.top;
+    LONGLONG left = box.left, top = box.top, width = box.width, height = box.height;
+    if (left < monitorLeft) left = monitorLeft;
+    if (left + width > monitorLeft + monitorWidth) {
+        left = monitorLeft + monitorWidth - width;
+        if (monitorWidth - width < 0) {
+            left = monitorLeft;
+            width = monitorWidth;
+        }
+    }
+    if (top + height > monitorTop + monitorHeight) {
+        top = monitorTop + monitorHeight - height;
+        if (monitorHeight - height < 0) {
+            top = monitorTop;
+            height = monitorHeight;
+        }
+    }
+    // A top above the monitor is kept (the title bar may stand above it),
+    // but not one so far up that nothing of the dialog is left on it: the
+    // user could never get it back.
+    if (top + height <= monitorTop) top = monitorTop;
+    box.left = (LONG)left;
+    box.top = (LONG)top;
+    box.width = (LONG)width;
+    box.height = (LONG)height;
+}
+
+struct MonitorList {
+    RECT rects[MAX_FIT_MONITORS];
+    int count;
+    bool overflow;  // more monitors than rects
+};
+
+// Enumeration callback: adds one monitor's full rectangle, the primary one
+// in front of the others.
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+    MonitorList& list = *reinterpret_cast<MonitorList*>(context);
+    MONITORINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    if (list.count >= MAX_FIT_MONITORS) {
+        list.overflow = true;
+        return FALSE;
+    }
+    int at = list.count;
+    if (info.dwFlags & MONITORINFOF_PRIMARY) {
+        for (; at > 0; --at) list.rects[at] = list.rects[at - 1];
+    }
+    list.rects[at] = info.rcMonitor;
+    ++list.count;
+    return TRUE;
+}
+
+}  // namespace
+
+int NearestMonitor(const MonitorFitBox& box, const RECT* monitors, int count) {
+    // An empty box is taken as one pixel, so that it belongs to the monitor
+    // that holds its corner, as a point would.
+    const LONGLONG left = box.left, top = box.top;
+    const LONGLONG right = left + Max(box.width, 1), bottom = top + Max(box.height, 1);
+    int byArea = -1, byDistance = -1;
+    ULONGLONG largestArea = 0;
+    Wide smallestDistance = {0, 0};
+    for (int i = 0; monitors && i < count; ++i) {
+        const RECT& m = monitors[i];
+        const LONGLONG overlapWidth = Min(right, m.right) - Max(left, m.left);
+        const LONGLONG overlapHeight = Min(bottom, m.bottom) - Max(top, m.top);
+        if (overlapWidth > 0 && overlapHeight > 0) {
+            // Each factor is below 2^32: the product fits.
+            const ULONGLONG area = (ULONGLONG)overlapWidth * (ULONGLONG)overlapHeight;
+            if (area > largestArea) {
+                largestArea = area;
+                byArea = i;
+            }
+            continue;
+        }
+        const Wide distance = Add(Square(Gap(left, right, m.left, m.right)), Square(Gap(top, bottom, m.top, m.bottom)));
+        if (byDistance < 0 || Less(distance, smallestDistance)) {
+            smallestDistance = distance;
+            byDistance = i;
+        }
+    }
+    return byArea >= 0 ? byArea : byDistance;
+}
+
+void FitToMonitors(MonitorFitBox& box, const RECT* monitors, int count) {
+    const int nearest = NearestMonitor(box, monitors, count);
+    if (nearest >= 0) FitToMonitor(box, monitors[nearest]);
+}
+
+void KeepOnNearestMonitor(LONG& left, LONG& top, LONG& width, LONG& height) {
+    MonitorFitBox box = {left, top, width, height};
+    MonitorList list;
+    ZeroMemory(&list, sizeof(list));
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&list));
+    if (list.overflow || list.count == 0) {
+        // The box's edges, held within 32 bits for the system's rectangle.
+        const LONGLONG right = (LONGLONG)left + Max(width, 1), bottom = (LONGLONG)top + Max(height, 1);
+        RECT probe = {left, top, (LONG)Min(right, MAXLONG), (LONG)Min(bottom, MAXLONG)};
+        MONITORINFO info;
+        ZeroMemory(&info, sizeof(info));
+        info.cbSize = sizeof(info);
+        HMONITOR nearest = MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST);
+        if (nearest && GetMonitorInfoW(nearest, &info)) {
+            list.rects[0] = info.rcMonitor;
+        } else {
+            RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            list.rects[0] = primary;
+        }
+        list.count = 1;
+    }
+    FitToMonitors(box, list.rects, list.count);
+    left = box.left;
+    top = box.top;
+    width = box.width;
+    height = box.height;
+}

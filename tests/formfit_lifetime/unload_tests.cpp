@@ -1,0 +1,169 @@
+// The library lives and dies with its host: whatever is pending when the host
+// frees it (a /WAIT pass, a follow-up polling for the copy options, hooks in
+// the middle of a show), FreeLibrary returns with the library unmapped, no
+// hook of ours left, and nothing of ours that could run later. A reload
+// starts afresh with the new script's definitions.
+#include <atomic>
+#include <thread>
+
+#include "../formfit_e2e/e2e_fixture.h"
+
+namespace {
+
+class FormfitLifetime : public FormfitE2E {
+protected:
+    // Unloads on this thread (the user-interface thread) and checks that the
+    // library is gone at once.
+    void UnloadNow() {
+        ASSERT_TRUE(host.Unload());
+        ASSERT_FALSE(LibraryMapped()) << "FreeLibrary returned with the library still mapped";
+    }
+
+    // A dialog shown again after the unload is left exactly as it is: no
+    // hook, timer or pass of the library acts on it any more.
+    void ExpectLeftAlone(HWND dialog, const wchar_t* title) {
+        if (IsWindowVisible(dialog)) Hide(dialog);
+        Rects before = Snapshot(dialog);
+        Show(dialog, 600);
+        ExpectRects(before);
+        EXPECT_EQ(TextOf(dialog), title);
+    }
+
+    HWND FoldedCopyMove() {
+        CopyMoveDialogOptions options;
+        options.unfolded = 0;
+        options.unfoldDelayMs = 0;  // unfolded only by UnfoldCopyOptions
+        return CopyMoveDialog(options);
+    }
+};
+
+TEST_F(FormfitLifetime, UnloadWithADelayedPassPending) {
+    Activate({L"AddDialog QvLate Late /WAIT:800 /X:20", L"AddControl TButton 1 /X:30"});
+    HWND dialog = Custom(L"QvLate", 532, 200, L"Early");
+    AddStandInControl(dialog, L"TButton", 10, 10, 80, 24, L"B");
+    Rects before = Snapshot(dialog);
+    ShowWindow(dialog, SW_SHOWNOACTIVATE);
+    StandInHost::Pump(100);  // the pass waits
+    UnloadNow();
+    StandInHost::Pump(1200);  // long past the wait: the pass never runs
+    ExpectRects(before);
+    EXPECT_EQ(TextOf(dialog), L"Early");
+    ExpectLeftAlone(dialog, L"Early");
+}
+
+TEST_F(FormfitLifetime, UnloadWhileTheFollowUpPolls) {
+    Activate({}, L"/NARROW");
+    HWND dialog = FoldedCopyMove();
+    Show(dialog);  // the follow-up polls for the third combo box
+    UnloadNow();
+    ASSERT_TRUE(UnfoldCopyOptions(dialog));
+    Rects unfolded = Snapshot(dialog);
+    StandInHost::Pump(300);  // several polling periods: nobody polls any more
+    ExpectRects(unfolded);
+    ExpectLeftAlone(dialog, L"Copy");
+}
+
+TEST_F(FormfitLifetime, AHiddenCopyMoveDialogStopsItsFollowUp) {
+    Activate({}, L"/NARROW");
+    HWND dialog = FoldedCopyMove();
+    Show(dialog);
+    Hide(dialog);  // the file manager keeps its dialog and hides it
+    // The options unfold while the dialog is hidden: a hidden dialog's
+    // follow-up has ended, so nothing inside the option group moves.
+    ASSERT_TRUE(UnfoldCopyOptions(dialog));
+    Rects hidden = Snapshot(dialog);
+    StandInHost::Pump(300);
+    ExpectRects(hidden);
+    UnloadNow();  // nothing pending keeps the library
+    ExpectLeftAlone(dialog, L"Copy");
+}
+
+TEST_F(FormfitLifetime, AShownAgainCopyMoveDialogGetsAFreshFollowUp) {
+    Activate({}, L"/NARROW");
+    HWND dialog = FoldedCopyMove();
+    Show(dialog);
+    Hide(dialog);
+    // The first show narrowed the dialog; the second scales by what is left
+    // (narrower than 585, so the scale is the client width itself).
+    RECT client;
+    GetClientRect(dialog, &client);
+    ASSERT_LT(client.right, 585);
+    Show(dialog);  // a fresh on-show pass and a fresh follow-up
+    ASSERT_TRUE(UnfoldCopyOptions(dialog));  // no message pumped: the follow-up has not looked yet
+    HWND checkBox = NthDescendant(CopyMoveOptionGroup(dialog), L"TCheckBox", 1);
+    RECT wanted = Offset(RectInParent(checkBox), 0, 0, Scaled(client.right, -114), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT now = RectInParent(checkBox);
+        return EqualRect(&now, &wanted) != FALSE;
+    })) << Describe(RectInParent(checkBox)) << " wanted " << Describe(wanted);
+    UnloadNow();
+}
+
+TEST_F(FormfitLifetime, UnloadBeforeModifyDialogs) {
+    std::wstring error;
+    ASSERT_TRUE(host.Load(library, &error)) << Narrow(error);
+    ASSERT_TRUE(host.Call(L"AddDialog", L"QvNever Never /X:40"));
+    UnloadNow();
+    HWND dialog = Custom(L"QvNever", 532, 200, L"Own");
+    ExpectLeftAlone(dialog, L"Own");
+}
+
+// The host frees the library on a thread of its own while the user-interface
+// thread shows and hides dialogs as fast as it can: the detach must wait for
+// a hook call in progress, and the flood must neither crash nor hang.
+TEST_F(FormfitLifetime, UnloadOnAnotherThreadWhileTheUserInterfaceThreadIsFlooded) {
+    Activate({L"AddDialog QvFlood Flooded /X:2", L"AddControl TButton 1 /X:1", L"AddDialog QvFloodLate Late /WAIT:20"},
+             L"");
+    HWND dialog = Custom(L"QvFlood", 532, 150, L"Own");
+    AddStandInControl(dialog, L"TButton", 10, 10, 80, 24, L"B");
+    HWND late = Custom(L"QvFloodLate", 532, 150, L"Own late");
+    std::atomic<bool> done(false);
+    std::atomic<bool> freed(false);
+    std::thread unloader([&] {
+        Sleep(150);
+        freed = host.Unload();
+        done = true;
+    });
+    int shows = 0;
+    while (!done) {
+        ShowWindow(dialog, SW_SHOWNOACTIVATE);
+        ShowWindow(late, SW_SHOWNOACTIVATE);
+        StandInHost::Pump(1);
+        ShowWindow(dialog, SW_HIDE);
+        ShowWindow(late, SW_HIDE);
+        ++shows;
+    }
+    unloader.join();
+    ASSERT_TRUE(freed);
+    EXPECT_GT(shows, 0);
+    ASSERT_FALSE(LibraryMapped());
+    StandInHost::Pump(100);  // a timer left by the other thread only posts a message
+    SetWindowTextW(dialog, L"Own");
+    SetWindowTextW(late, L"Own late");
+    ExpectLeftAlone(dialog, L"Own");
+    ExpectLeftAlone(late, L"Own late");
+}
+
+// A script writer edits the script and reloads it: the new definitions apply
+// from the next show on, even to a dialog the old library had already laid
+// out and that the file manager only hid.
+TEST_F(FormfitLifetime, AReloadAppliesTheNewDefinitionsAtOnce) {
+    Activate({L"AddDialog QvReload Old /X:10"});
+    HWND dialog = Custom(L"QvReload", 532, 200, L"Own");
+    RECT first = WindowRect(dialog);
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Old");
+    EXPECT_RECT(WindowRect(dialog), Offset(first, 10, 0, 0, 0));
+    Hide(dialog);
+    UnloadNow();
+
+    Activate({L"AddDialog QvReload New /Y:7"});
+    RECT second = WindowRect(dialog);
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"New");
+    EXPECT_RECT(WindowRect(dialog), Offset(second, 0, 7, 0, 0));
+    Hide(dialog);
+    UnloadNow();
+}
+
+}  // namespace
