@@ -67,8 +67,9 @@ TEST_F(SpyE2E, PreviewLeavesTheDialogAsTheLibraryDoes) {
         Show(shown);
         if (c.unfoldAfterShow) {
             ASSERT_TRUE(UnfoldCopyOptions(shown));
-            // The library's follow-up pass runs on a thread of its own once the options unfold.
-            PumpUntil([&] { return SameState(StateOf(shown), StateOf(previewed)); });
+            // The library's follow-up pass comes a moment after the options unfold.
+            DialogState unfolded = StateOf(shown);
+            EXPECT_TRUE(PumpUntil([&] { return !SameState(StateOf(shown), unfolded); }));
         }
         ExpectSameState(StateOf(previewed), StateOf(shown));
         ASSERT_TRUE(host.Unload());
