@@ -3,6 +3,7 @@
 #   make test   builds everything and runs the tests
 #   make demo   shows both libraries at work (pictures in out/)
 #   make bench  prints the benchmark figures
+#   make soak   the long fault run (not part of make test); SEED=, CYCLES=, TEXTS=
 #   make dist   the release package in dist/
 # BUILD=<folder> picks the build folder (default build), TESTS=<regex> a subset of tests.
 BUILD ?= build
@@ -11,7 +12,7 @@ TESTS ?=
 PREFIX := $(abspath $(BUILD))/wineprefix
 SESSION := tools/testbed/session $(PREFIX)
 
-.PHONY: all deps configure build test demo bench dist clean
+.PHONY: all deps configure build test demo bench soak dist clean
 
 all: build
 
@@ -32,6 +33,9 @@ demo: build
 
 bench: build
 	@$(SESSION) bench/run-bench $(BUILD)
+
+soak: build
+	@$(SESSION) bench/run-soak $(BUILD) $(SEED) $(CYCLES) $(TEXTS)
 
 dist: build
 	@tools/dist/make-dist $(BUILD)

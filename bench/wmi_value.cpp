@@ -6,7 +6,8 @@
 //    sets COM up and tears it down at every call (initialise the
 //    multithreaded apartment, set the process security, create the locator,
 //    connect to ROOT\CIMV2, set the proxy blanket, run the query, take each
-//    object's property, release everything, uninitialise);
+//    object's property with its declared type, release everything,
+//    uninitialise);
 //  - Wine's wmic for the same property ("wmic os get Caption"), started as a
 //    child process and read to its end.
 //
@@ -53,17 +54,18 @@ std::wstring DirectQuery(const wchar_t* property, const wchar_t* query) {
                     if (!returned || !object) break;
                     VARIANT value;
                     VariantInit(&value);
-                    object->Get(property, 0, &value, nullptr, nullptr);
+                    CIMTYPE type = CIM_EMPTY;
+                    object->Get(property, 0, &value, &type, nullptr);
                     if (V_VT(&value) == VT_BSTR && V_BSTR(&value)) answer = V_BSTR(&value);
                     VariantClear(&value);
                     object->Release();
                 }
             }
         }
-        // Released in the library's order: services, locator, enumerator.
+        // Released in the library's order: enumerator, services, locator.
+        if (objects) objects->Release();
         if (services) services->Release();
         locator->Release();
-        if (objects) objects->Release();
         SysFreeString(space);
         SysFreeString(language);
         SysFreeString(text);

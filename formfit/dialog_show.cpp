@@ -195,9 +195,3 @@ bool OnPassTimer(HWND window, UINT_PTR timerId) {
 void CancelAllPasses() {
     for (int i = 0; i < MAX_PASSES; ++i) FreePass(i, true);
 }
-
-int PendingPassCount() {
-    int count = 0;
-    for (int i = 0; i < MAX_PASSES; ++i) count += g_passes.passes[i].kind != PASS_FREE;
-    return count;
-}

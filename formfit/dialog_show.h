@@ -28,5 +28,3 @@ bool IsPassTimer(HWND window, UINT_PTR timerId);
 // Ends every pending pass. On the user-interface thread its timers are
 // stopped too; elsewhere they only lose their meaning.
 void CancelAllPasses();
-// Passes pending now, for tests.
-int PendingPassCount();

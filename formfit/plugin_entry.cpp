@@ -10,6 +10,8 @@
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
+        // Threads of the file manager come and go without any work of ours.
+        DisableThreadLibraryCalls(instance);
         AttachHostLink(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         // A non-null `reserved` means the process is ending: its other

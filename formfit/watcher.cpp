@@ -36,6 +36,8 @@ struct Watcher {
     // removing the hooks, so that the library is not unmapped under one.
     volatile LONG callsInProgress;
     HANDLE hooked;  // set by the watcher thread once the hooks are in place (or have failed)
+    HANDLE stop;    // set by the detach: the watcher thread may end
+    bool parked;    // the watcher thread waits for `stop` and runs none of our code any more
 };
 
 Watcher g_watcher;
@@ -90,6 +92,33 @@ LRESULT CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
     return CallNextHookEx(g_watcher.messageHook, code, removal, lParam);
 }
 
+// The watcher thread's last step, taken so that no code of this library runs
+// on it afterwards: it signals `hooked` and waits for `stop` in one call of
+// the system's, whose return leads straight into ExitThread. The detach can
+// therefore let the thread end on its own, after the library is gone, with
+// its stack freed, instead of terminating it (which leaks the stack on every
+// unload).
+__attribute__((noreturn, noinline)) void SignalWaitAndExit(HANDLE hooked, HANDLE stop) {
+    void* signalAndWait = reinterpret_cast<void*>(&SignalObjectAndWait);
+    void* exitThread = reinterpret_cast<void*>(&ExitThread);
+    // Both calls are __stdcall: SignalObjectAndWait pops its four arguments
+    // and returns to the address below them, ExitThread, which finds its
+    // own (unused) return address and its exit code under that.
+    __asm__ volatile(
+        "pushl $0\n\t"          // ExitThread: exit code 0
+        "pushl $0\n\t"          // ExitThread: return address, never used
+        "pushl $0\n\t"          // SignalObjectAndWait: not alertable
+        "pushl $-1\n\t"         // INFINITE
+        "pushl %[stop]\n\t"
+        "pushl %[hooked]\n\t"
+        "pushl %[exitThread]\n\t"
+        "jmp *%[signalAndWait]\n\t"
+        :
+        : [hooked] "r"(hooked), [stop] "r"(stop), [exitThread] "r"(exitThread), [signalAndWait] "r"(signalAndWait)
+        : "memory");
+    __builtin_unreachable();
+}
+
 DWORD WINAPI WatcherThread(LPVOID parameter) {
     Watcher* watcher = static_cast<Watcher*>(parameter);
     // Without a main window there is no thread to watch (thread 0 would ask
@@ -104,9 +133,7 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
     // message arrives. WM_NULL does nothing and makes it look at once.
     // Windows consults the hooks at every message and needs no such nudge.
     if (watcher->showHook) PostMessageW(HostMainWindow(), WM_NULL, 0, 0);
-    SetEvent(watcher->hooked);
-    // Blocks until the library's detach terminates the thread.
-    for (;;) Sleep(INFINITE);
+    SignalWaitAndExit(watcher->hooked, watcher->stop);
 }
 
 }  // namespace
@@ -119,33 +146,38 @@ void StartWatcher() {
     // still starting up, or leave hooks behind that the watcher installs
     // after the unload.
     g_watcher.hooked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_watcher.hooked) return;
-    HANDLE thread = CreateThread(nullptr, 1024, WatcherThread, &g_watcher, 0, nullptr);
+    g_watcher.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    if (g_watcher.hooked && g_watcher.stop) {
+        // A small stack: the thread makes a handful of calls.
+        thread = CreateThread(nullptr, 64 * 1024, WatcherThread, &g_watcher, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                              nullptr);
+    }
     if (!thread) {
-        CloseHandle(g_watcher.hooked);
-        g_watcher.hooked = nullptr;
+        if (g_watcher.hooked) CloseHandle(g_watcher.hooked);
+        if (g_watcher.stop) CloseHandle(g_watcher.stop);
+        g_watcher.hooked = g_watcher.stop = nullptr;
         return;
     }
     g_watcher.thread = thread;
-    // Bounded: should the watcher never get going, the event is left open
-    // for it rather than closed under its feet.
+    // Bounded: should the watcher never get going, the events are left open
+    // for it rather than closed under its feet, and the detach terminates it.
     if (WaitForSingleObject(g_watcher.hooked, 5000) == WAIT_OBJECT_0) {
+        g_watcher.parked = true;
         CloseHandle(g_watcher.hooked);
         g_watcher.hooked = nullptr;
     }
 }
 
 void StopWatcher(bool processEnding) {
-    // The watcher ends first, and only then are the hooks read: a watcher
-    // that had not yet installed them would otherwise install them
-    // afterwards, pointing into an unmapped library. A terminated thread runs
-    // no library notifications, so waiting for it here, under the loader's
-    // lock, cannot deadlock; the wait is bounded all the same.
-    if (g_watcher.thread) {
+    // A watcher that never got going is terminated before the hooks are
+    // read: it would otherwise install them afterwards, pointing into an
+    // unmapped library. A terminated thread runs no library notifications,
+    // so waiting for it here, under the loader's lock, cannot deadlock; the
+    // wait is bounded all the same.
+    if (g_watcher.thread && !g_watcher.parked) {
         TerminateThread(g_watcher.thread, 0);
         if (!processEnding) WaitForSingleObject(g_watcher.thread, 2000);
-        CloseHandle(g_watcher.thread);
-        g_watcher.thread = nullptr;
     }
     bool onWatchedThread = GetCurrentThreadId() == g_watcher.watchedThread;
     // On the user-interface thread no hook call can be running but the one
@@ -157,6 +189,14 @@ void StopWatcher(bool processEnding) {
     if (g_watcher.messageHook) UnhookWindowsHookEx(g_watcher.messageHook);
     g_watcher.showHook = nullptr;
     g_watcher.messageHook = nullptr;
+    // A parked watcher is let go: it leaves its wait straight into ExitThread,
+    // which waits for the loader's lock until this detach is over and then
+    // ends the thread without a step in this library.
+    if (g_watcher.parked && g_watcher.stop) SetEvent(g_watcher.stop);
+    if (g_watcher.stop) CloseHandle(g_watcher.stop);
+    if (g_watcher.thread) CloseHandle(g_watcher.thread);
+    g_watcher.stop = nullptr;
+    g_watcher.thread = nullptr;
     if (onWatchedThread || processEnding) return;
     // No new hook call can start now; one that started before may still run
     // on the user-interface thread. Bounded, should that thread be stuck.

@@ -43,6 +43,9 @@ int CodeFor(const OsInfo* info, MetricQuery getMetric) {
         return OS_UNKNOWN;
     }
     if (info->major == 10 && info->minor == 0) return server ? OS_10SRV : OS_10;
+    // A version that the table does not know yet is newer than all of it:
+    // it has whatever the newest known version has.
+    if (info->major > 10 || (info->major == 10 && info->minor > 0)) return OS_NEWER;
     return OS_UNKNOWN;
 }
 
@@ -51,9 +54,25 @@ void Append(wchar_t* text, int capacity, int* length, const wchar_t* piece) {
     text[*length] = 0;
 }
 
+// The true major and minor version and build from RtlGetVersion, over what
+// the version block says; answers false (and changes nothing) when there is
+// no such call or it fails.
+bool TakeTrueVersion(OsInfo* info, TrueVersionQuery getTrueVersion) {
+    if (!getTrueVersion) return false;
+    OSVERSIONINFOW truth;
+    ZeroMemory(&truth, sizeof(truth));
+    truth.dwOSVersionInfoSize = kPlainSize;
+    if (getTrueVersion(&truth) != 0) return false;
+    info->major = truth.dwMajorVersion;
+    info->minor = truth.dwMinorVersion;
+    info->build = truth.dwBuildNumber;
+    return true;
+}
+
 }  // namespace
 
-void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, MetricQuery getMetric) {
+void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, TrueVersionQuery getTrueVersion,
+                            MetricQuery getMetric) {
     OSVERSIONINFOW* block = reinterpret_cast<OSVERSIONINFOW*>(&info->version);
     ZeroMemory(&info->version, sizeof(info->version));
     info->version.dwOSVersionInfoSize = kExtendedSize;
@@ -64,6 +83,7 @@ void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, MetricQuery g
             info->code = OS_UNKNOWN;
             info->major = 0;
             info->minor = 0;
+            info->build = 0;
             info->servicePack[0] = 0;
             return;
         }
@@ -71,6 +91,11 @@ void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, MetricQuery g
 
     info->major = info->version.dwMajorVersion;
     info->minor = info->version.dwMinorVersion;
+    // Windows 95, 98 and Me keep the major and minor version in the high
+    // word of the build number.
+    info->build = info->version.dwPlatformId == VER_PLATFORM_WIN32_NT ? info->version.dwBuildNumber
+                                                                        : LOWORD(info->version.dwBuildNumber);
+    if (info->version.dwPlatformId == VER_PLATFORM_WIN32_NT) TakeTrueVersion(info, getTrueVersion);
     info->workstation = 1;
     if (info->extended) info->workstation = (info->version.wProductType == VER_NT_WORKSTATION) ? 1 : 0;
 
@@ -82,7 +107,13 @@ void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, MetricQuery g
 }
 
 void ClassifyWindowsVersion(OsInfo* info) {
-    ClassifyWindowsVersion(info, GetVersionExW, GetSystemMetrics);
+    // Not exported by every Windows, so it is looked up rather than imported.
+    TrueVersionQuery getTrueVersion = nullptr;
+    HMODULE ntdll = GetModuleHandleW(L"ntdll");
+    if (ntdll)
+        getTrueVersion =
+            reinterpret_cast<TrueVersionQuery>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    ClassifyWindowsVersion(info, GetVersionExW, getTrueVersion, GetSystemMetrics);
 }
 
 void FormatOsName(const OsInfo* info, wchar_t* text, int capacity) {

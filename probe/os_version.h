@@ -21,29 +21,42 @@ enum OsCodeValue {
     OS_2012R2 = 16,
     OS_10 = 17,
     OS_10SRV = 18,
+    // An NT version above 10.0 (10.1, 11.0 ...): newer than every row of the
+    // table, so everything that the newest known version has is open.
+    OS_NEWER = 19,
 };
 
 struct OsInfo {
     int code;
     OSVERSIONINFOEXW version;  // size word 284, or 276 for the fallback request
-    DWORD major;
+    DWORD major;               // the true version: RtlGetVersion's, else the version block's
     DWORD minor;
+    DWORD build;               // the true build number (19045, 22631 ...), 0 when nothing answered
     wchar_t servicePack[256];  // szCSDVersion without leading and trailing blanks
     BYTE extended;             // the 284-byte request succeeded
     BYTE workstation;          // 0 only for an extended answer that is not a workstation
 };
 
-// Where the classification gets its facts: GetVersionExW and
-// GetSystemMetrics for the running system, anything of the same shape for
-// a synthetic one.
+// Where the classification gets its facts: GetVersionExW, RtlGetVersion and
+// GetSystemMetrics for the running system, anything of the same shape for a
+// synthetic one.
+//
+// GetVersionExW answers a process without a compatibility manifest (a file
+// manager among them) with 6.2 build 9200 on Windows 8.1, 10 and 11, so the
+// major and minor version and the build come from ntdll's RtlGetVersion,
+// which always tells the truth. Product type, platform and service pack
+// still come from GetVersionExW, which reports them truly.
 typedef BOOL(WINAPI* VersionQuery)(OSVERSIONINFOW* block);
+typedef LONG(WINAPI* TrueVersionQuery)(OSVERSIONINFOW* block);  // an NTSTATUS, 0 for success
 typedef int(WINAPI* MetricQuery)(int index);
 
 // Fills `info` (which the caller has zero-filled) from the version requests
-// and SM_SERVERR2 (asked for 5.2 only).
-void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, MetricQuery getMetric);
+// and SM_SERVERR2 (asked for 5.2 only). `getTrueVersion` may be null (no
+// RtlGetVersion on this system): the version block's numbers count then.
+void ClassifyWindowsVersion(OsInfo* info, VersionQuery getVersion, TrueVersionQuery getTrueVersion,
+                            MetricQuery getMetric);
 void ClassifyWindowsVersion(OsInfo* info);  // the running system
 
-// The name text of a classified version ("7", "2008R2", "6.5W" ...), cut to
-// `capacity` characters, terminator included.
+// The name text of a classified version ("7", "2008R2", "6.5W", "11.0W" ...),
+// cut to `capacity` characters, terminator included.
 void FormatOsName(const OsInfo* info, wchar_t* text, int capacity);

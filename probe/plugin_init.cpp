@@ -1,6 +1,6 @@
 // Load-time work: measure the screen, read the user's language, test for
-// WOW64, classify Windows, publish the SYSINFO_ variables and register the
-// four script functions.
+// WOW64, classify Windows, publish the eight SYSINFO_ variables and register
+// the four script functions.
 #include "../host/host_ops.h"
 #include "number_text.h"
 #include "os_version.h"
@@ -67,6 +67,9 @@ extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* 
     FormatOsName(&os, value + length, kTextChars - length);
     SetSysInfo(L"OSVERSION", value);
     SetSysInfo(L"OSSERVICEPACK", os.servicePack);
+    // The build tells what the version does not: Windows 11 is 10.0 from
+    // build 22000 on.
+    SetSysInfo(L"OSBUILD", FormatUnsigned64(os.build, value));
 
     HostRegister(g_probeHost, HOST_ROUTINE_FUNCTION, L"GetSystemMetrics", RoutineGetSystemMetrics);
     HostRegister(g_probeHost, HOST_ROUTINE_FUNCTION, L"SystemParametersInfo", RoutineSystemParametersInfo);

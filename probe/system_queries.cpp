@@ -69,6 +69,6 @@ int __stdcall RoutineSystemParametersInfo(HostCall* call) {
 
     SpiOutcome outcome =
         AnswerSystemParameter(code, g_osCode, SystemParametersInfoW, call->result, call->resultCapacity);
-    if (outcome == SPI_REJECTED) HostMessage(g_probeHost, HOST_MESSAGE_VALUE, FormatNumber(code, token));
+    if (outcome == SpiOutcome::CodeNotListed) HostMessage(g_probeHost, HOST_MESSAGE_VALUE, FormatNumber(code, token));
     return 0;
 }

@@ -10,13 +10,10 @@
 #include "filemanager.h"
 #include "standin_host.h"
 #include "test_support.h"
+#include "formfit_refusals.h"
 
 namespace {
 
-const wchar_t kMaxDialogs[] = L"Maximum dialogs count is reached!";
-const wchar_t kNoDialog[] = L"No dialogs was defined! Please set one with AddDialog!";
-const wchar_t kMaxControls[] = L"Maximum controls count for this dialog is reached!";
-const wchar_t kMaxConditions[] = L"Maximum conditions count for this dialog is reached!";
 
 const char kCommonWritten[] =
     "[Common]\r\nScreenResDependent=1\r\nRestoreFromLastRes=1\r\nNoRestartToCreate=1\r\n";

@@ -2,7 +2,7 @@
 // moved control against its offsets scaled for the dialog's client width, the
 // follow-up inside the option group, and the pinned variant chosen by the file
 // manager's ShowCopyOptions.
-#include "e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

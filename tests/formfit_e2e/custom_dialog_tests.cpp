@@ -1,7 +1,7 @@
 // Definitions a script writes for dialogs of its own choosing: conditions of
 // each type, the first definition that applies, scaling and /NOSCALE,
 // centring, titles and control texts.
-#include "e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

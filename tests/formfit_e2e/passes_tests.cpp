@@ -1,7 +1,7 @@
 // Layout passes that come after the show: the delayed pass of a /WAIT
 // definition and the follow-up on the copy/move dialog. Each keeps what it
 // took at show time.
-#include "e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 TEST_F(FormfitE2E, WaitDelaysTheLayoutAndEachPassKeepsItsOwnDialog) {
     Activate({L"AddDialog QvWait Waited /WAIT:1500 /X:100", L"AddControl TButton 1 /X:50"});

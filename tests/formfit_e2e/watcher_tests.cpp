@@ -1,6 +1,6 @@
 // The watcher's hook: messages pass through untouched, shows and hides reach
 // the layout and the position memory, which survives a reload.
-#include "e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "../formfit_e2e/e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

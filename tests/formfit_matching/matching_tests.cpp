@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "../../formfit/matching.h"
-#include "matching_fixture.h"
+#include "formfit_window_fixture.h"
 
 namespace {
 

@@ -6,17 +6,14 @@
 #include <memory>
 #include <set>
 
-#include "../formfit_e2e/e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 #include "../hostile_probe/hostile_text.h"
+#include "formfit_refusals.h"
 
 namespace {
 
 const uint32_t kSeed = 7031977;
 
-const wchar_t kNoDialog[] = L"No dialogs was defined! Please set one with AddDialog!";
-const wchar_t kMaxDialogs[] = L"Maximum dialogs count is reached!";
-const wchar_t kMaxControls[] = L"Maximum controls count for this dialog is reached!";
-const wchar_t kMaxConditions[] = L"Maximum conditions count for this dialog is reached!";
 
 const std::vector<std::wstring> kSwitches = {L"/X",       L"/Y",    L"/W",      L"/H",       L"/SAVE",
                                              L"/CENTER",  L"/WAIT", L"/NOSCALE", L"/QUEUEBTN", L"/VISIBLE",

@@ -3,7 +3,7 @@
 // same definition open beside it; and several dialogs shown close together,
 // each pass with its own dialog and scale, the library unloaded while they
 // are still pending.
-#include "../formfit_e2e/e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Position files that hold garbage or cannot be written: the dialog is still
 // laid out, comes up on the primary screen with a size of its own, and
 // nothing crashes.
-#include "../formfit_e2e/e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 namespace {
 

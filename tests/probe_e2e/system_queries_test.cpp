@@ -1,6 +1,7 @@
 // GetSystemMetrics, GetSysColor and SystemParametersInfo through the host,
 // against the system's own answers.
 #include "probe_host.h"
+#include "system_readings.h"
 
 namespace {
 
@@ -65,37 +66,43 @@ TEST_F(SystemQueriesTest, GetSysColorReportsAnUnknownIndexAsTyped) {
 // What SystemParametersInfo should answer for a readable code, worked out
 // from the system's own answer: on/off settings as "1"/"0", the rest in decimal.
 enum Nature { ON_OFF, NUMBER, TRAILS };
+enum Gate { NONE, AFTER_2000, AFTER_2003 };
 struct SpiCase {
     const wchar_t* args;
     UINT code;
     Nature nature;
+    Gate gate;
 };
 
 TEST_F(SystemQueriesTest, SystemParametersInfoAnswersReadableCodes) {
-    // Wine classifies as Windows 7, so both gates are open here.
     SpiCase cases[] = {
-        {L"1", SPI_GETBEEP, ON_OFF},
-        {L"0x76", SPI_GETSCREENSAVESECURE, ON_OFF},
-        {L"5", SPI_GETBORDER, NUMBER},
-        {L"0xE", SPI_GETSCREENSAVETIMEOUT, NUMBER},
-        {L"22", SPI_GETKEYBOARDDELAY, NUMBER},
-        {L"112", SPI_GETMOUSESPEED, NUMBER},
-        {L"8198", SPI_GETCARETWIDTH, NUMBER},
-        {L"94", SPI_GETMOUSETRAILS, TRAILS},
-        {L"10", SPI_GETKEYBOARDSPEED, NUMBER},
-        {L"16", SPI_GETSCREENSAVEACTIVE, ON_OFF},
-        {L"38", SPI_GETDRAGFULLWINDOWS, ON_OFF},
-        {L"104", SPI_GETWHEELSCROLLLINES, NUMBER},
-        {L"0x1002", SPI_GETMENUANIMATION, ON_OFF},
-        {L"0x200C", SPI_GETFONTSMOOTHINGCONTRAST, NUMBER},
-        {L"0x1022", SPI_GETFLATMENU, ON_OFF},
-        {L"4168", SPI_GETCLEARTYPE, ON_OFF},
-        {L"8214", SPI_GETMESSAGEDURATION, NUMBER},
+        {L"1", SPI_GETBEEP, ON_OFF, NONE},
+        {L"0x76", SPI_GETSCREENSAVESECURE, ON_OFF, NONE},
+        {L"5", SPI_GETBORDER, NUMBER, NONE},
+        {L"0xE", SPI_GETSCREENSAVETIMEOUT, NUMBER, NONE},
+        {L"22", SPI_GETKEYBOARDDELAY, NUMBER, NONE},
+        {L"112", SPI_GETMOUSESPEED, NUMBER, NONE},
+        {L"8198", SPI_GETCARETWIDTH, NUMBER, NONE},
+        {L"94", SPI_GETMOUSETRAILS, TRAILS, AFTER_2000},
+        {L"10", SPI_GETKEYBOARDSPEED, NUMBER, AFTER_2000},
+        {L"16", SPI_GETSCREENSAVEACTIVE, ON_OFF, AFTER_2000},
+        {L"38", SPI_GETDRAGFULLWINDOWS, ON_OFF, AFTER_2000},
+        {L"104", SPI_GETWHEELSCROLLLINES, NUMBER, AFTER_2000},
+        {L"0x1002", SPI_GETMENUANIMATION, ON_OFF, AFTER_2000},
+        {L"0x200C", SPI_GETFONTSMOOTHINGCONTRAST, NUMBER, AFTER_2000},
+        {L"0x1022", SPI_GETFLATMENU, ON_OFF, AFTER_2003},
+        {L"4168", SPI_GETCLEARTYPE, ON_OFF, AFTER_2003},
+        {L"8214", SPI_GETMESSAGEDURATION, NUMBER, AFTER_2003},
     };
-    ASSERT_EQ(L"WIN_7", *host.FindVariable(L"SYSINFO_OSVERSION")) << "the cases assume both gates open";
+    // The gates follow the true version, which the test reads itself.
+    Gates gates = ExpectedGates(ReadVersion());
     for (const SpiCase& c : cases) {
         int value = 0;
         Answer answer = Ask(L"SystemParametersInfo", c.args);
+        if ((c.gate == AFTER_2000 && !gates.after2000) || (c.gate == AFTER_2003 && !gates.after2003)) {
+            EXPECT_TRUE(Answered(answer, L"0", host)) << Narrow(c.args) << " below its gate";
+            continue;
+        }
         if (!SystemParametersInfoW(c.code, 0, &value, 0)) {
             // A setting that this system cannot read answers nothing (Wine
             // cannot read 8214, the message duration, which Windows can).
@@ -114,7 +121,9 @@ TEST_F(SystemQueriesTest, SystemParametersInfoRejectsCodesOutsideItsTable) {
         const wchar_t* args;
         const wchar_t* message;
     } cases[] = {{L"2", L"2"},          {L"0x14", L"20"},    {L"0", L"0"},          {L"", L"0"},
-                 {L"-1", L"-1"},        {L"65536", L"65536"}, {L"0x10001", L"65537"}, {L"0x10073", L"65651"}};
+                 {L"-1", L"-1"},        {L"65536", L"65536"}, {L"0x10001", L"65537"}, {L"0x10073", L"65651"},
+                 // A leading zero is octal: 0115 is 77, not the wallpaper's 115.
+                 {L"0115", L"77"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(Refused(Ask(L"SystemParametersInfo", c.args), host, HOST_MESSAGE_VALUE, c.message))
             << Narrow(c.args);

@@ -1,73 +1,17 @@
 // GetWMIValue through the host against real WMI classes, each answer
 // checked against a reading that the test makes itself.
-#include <objbase.h>
-#include <wbemcli.h>
-
 #include <thread>
 
 #include "probe_host.h"
+#include "system_readings.h"
 
 namespace {
-
-// One property value of one object, as the test reads it itself.
-struct WmiReading {
-    VARTYPE type;
-    std::wstring text;  // strings as they are, booleans -1/0, 32-bit and smaller integers in decimal
-};
-
-// Runs `query` on a thread of its own (in the multithreaded apartment) and
-// reads `property` of every object found.
-std::vector<WmiReading> ReadWmi(const std::wstring& query, const std::wstring& property) {
-    std::vector<WmiReading> readings;
-    std::thread worker([&] {
-        if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
-        CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
-                             nullptr, EOAC_NONE, nullptr);
-        IWbemLocator* locator = nullptr;
-        IWbemServices* services = nullptr;
-        IEnumWbemClassObject* objects = nullptr;
-        BSTR space = SysAllocString(L"ROOT\\CIMV2");
-        BSTR language = SysAllocString(L"WQL");
-        BSTR text = SysAllocString(query.c_str());
-        if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                       reinterpret_cast<void**>(&locator))) &&
-            SUCCEEDED(locator->ConnectServer(space, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services)) &&
-            SUCCEEDED(services->ExecQuery(language, text, WBEM_FLAG_FORWARD_ONLY, nullptr, &objects))) {
-            for (;;) {
-                IWbemClassObject* object = nullptr;
-                ULONG count = 0;
-                if (objects->Next(WBEM_INFINITE, 1, &object, &count) != WBEM_S_NO_ERROR || count == 0) break;
-                VARIANT value;
-                VariantInit(&value);
-                if (SUCCEEDED(object->Get(property.c_str(), 0, &value, nullptr, nullptr))) {
-                    WmiReading reading{V_VT(&value), L""};
-                    if (V_VT(&value) == VT_BSTR) reading.text = V_BSTR(&value);
-                    if (V_VT(&value) == VT_BOOL) reading.text = V_BOOL(&value) ? L"-1" : L"0";
-                    if (V_VT(&value) == VT_I4) reading.text = std::to_wstring(V_I4(&value));
-                    if (V_VT(&value) == VT_I2) reading.text = std::to_wstring(V_I2(&value));
-                    readings.push_back(reading);
-                }
-                VariantClear(&value);
-                object->Release();
-            }
-        }
-        if (objects) objects->Release();
-        if (services) services->Release();
-        if (locator) locator->Release();
-        SysFreeString(space);
-        SysFreeString(language);
-        SysFreeString(text);
-        CoUninitialize();
-    });
-    worker.join();
-    return readings;
-}
 
 // The only object's reading of a property that must have the given type.
 WmiReading ReadOne(const std::wstring& query, const std::wstring& property, VARTYPE type) {
     std::vector<WmiReading> readings = ReadWmi(query, property);
     EXPECT_EQ(1u, readings.size()) << Narrow(query);
-    if (readings.empty()) return {VT_EMPTY, L"<none>"};
+    if (readings.empty()) return {VT_EMPTY, CIM_EMPTY, L"<none>"};
     EXPECT_EQ(type, readings[0].type) << Narrow(property);
     return readings[0];
 }
@@ -83,7 +27,10 @@ TEST_F(WmiValueTest, AnswersTheSingleObjectsPropertyByType) {
         {L"Caption", L"SELECT Caption FROM Win32_OperatingSystem", VT_BSTR},
         {L"Primary", L"SELECT * FROM Win32_OperatingSystem", VT_BOOL},  // true: -1
         {L"AcceptPause", L"SELECT * FROM Win32_Service WHERE Name='Winmgmt'", VT_BOOL},
+        // Unsigned 32-bit properties come as VT_I4, declared CIM_UINT32.
         {L"OSLanguage", L"SELECT * FROM Win32_OperatingSystem", VT_I4},
+        {L"ProductType", L"SELECT * FROM Win32_OperatingSystem", VT_I4},
+        {L"SuiteMask", L"SELECT * FROM Win32_OperatingSystem", VT_I4},
         {L"CurrentTimeZone", L"SELECT * FROM Win32_OperatingSystem", VT_I2},
         {L"NumberOfLogicalProcessors", L"SELECT * FROM Win32_ComputerSystem", VT_I4},
         // 64-bit properties come as strings: their digits are passed on unchanged.
@@ -110,32 +57,56 @@ TEST_F(WmiValueTest, BooleansAreMinusOneAndZero) {
         Ask(L"GetWMIValue", L"AcceptPause \"SELECT * FROM Win32_Service WHERE Name='" + name + L"'\""), L"0", host));
 }
 
-TEST_F(WmiValueTest, DiskSizeArrivesWholeAsItsDigits) {
-    // Wine's WMI measures the disk otherwise than GetDiskFreeSpaceExW does,
-    // so WMI itself is the reference here.
-    WmiReading size = ReadOne(L"SELECT Size FROM Win32_LogicalDisk WHERE DeviceID='C:'", L"Size", VT_BSTR);
-    ASSERT_GT(std::stoull(size.text), 0xFFFFFFFFULL) << "the check needs a disk above 4 GiB";
-    EXPECT_TRUE(Answered(Ask(L"GetWMIValue", L"Size \"SELECT Size FROM Win32_LogicalDisk WHERE DeviceID='C:'\""),
-                         size.text, host));
+TEST_F(WmiValueTest, SixtyFourBitValueAboveFourGibArrivesWholeAsItsDigits) {
+    // WMI hands 64-bit properties over as text; a value above 32 bits shows
+    // that nothing on the way cuts it. Wine's WMI measures the disk
+    // otherwise than GetDiskFreeSpaceExW does, so WMI itself is the reference.
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring drive = std::wstring(system).substr(0, 2);
+    struct {
+        std::wstring property, query;
+    } candidates[] = {
+        {L"TotalPhysicalMemory", L"SELECT TotalPhysicalMemory FROM Win32_ComputerSystem"},
+        {L"Size", L"SELECT Size FROM Win32_LogicalDisk WHERE DeviceID='" + drive + L"'"},
+        {L"FreeSpace", L"SELECT FreeSpace FROM Win32_LogicalDisk WHERE DeviceID='" + drive + L"'"},
+    };
+    for (const auto& c : candidates) {
+        std::vector<WmiReading> readings = ReadWmi(c.query, c.property);
+        if (readings.size() != 1 || readings[0].type != VT_BSTR || readings[0].text.empty()) continue;
+        if (std::stoull(readings[0].text) <= 0xFFFFFFFFULL) continue;
+        EXPECT_TRUE(Answered(Ask(L"GetWMIValue", c.property + L" \"" + c.query + L"\""), readings[0].text, host))
+            << Narrow(c.query);
+        return;
+    }
+    GTEST_SKIP() << "neither the memory nor the system drive " << Narrow(drive) << " is above 4 GiB";
 }
 
 TEST_F(WmiValueTest, SeveralObjectsLeaveTheLastOnesValue) {
-    std::vector<WmiReading> disks = ReadWmi(L"SELECT * FROM Win32_LogicalDisk", L"DeviceID");
-    ASSERT_GE(disks.size(), 2u) << "the check needs two drives";
+    // Every Windows runs several services.
+    std::vector<WmiReading> services = ReadWmi(L"SELECT Name FROM Win32_Service", L"Name");
+    if (services.size() < 2) GTEST_SKIP() << "fewer than two services";
     EXPECT_TRUE(
-        Answered(Ask(L"GetWMIValue", L"DeviceID \"SELECT * FROM Win32_LogicalDisk\""), disks.back().text, host));
+        Answered(Ask(L"GetWMIValue", L"Name \"SELECT Name FROM Win32_Service\""), services.back().text, host));
 }
 
 TEST_F(WmiValueTest, NothingToAnswerLeavesTheResultAloneWithoutAMessage) {
-    ASSERT_EQ(VT_R4, ReadOne(L"SELECT * FROM Win32_WinSAT", L"WinSPRLevel", VT_R4).type);
     const wchar_t* cases[] = {
-        L"WinSPRLevel \"SELECT * FROM Win32_WinSAT\"",                                  // floating point
-        L"Captoin \"SELECT Caption FROM Win32_OperatingSystem\"",                       // misspelt property
-        L"Caption \"SELECT Caption FROM Win32_LogicalDisk WHERE DeviceID='Q:'\"",       // no object
-        L"Caption \"SELEKT Caption FRUM Win32_OperatingSystem\"",                       // malformed
-        L"Caption \"SELECT Caption FROM Win32_NoSuchClass\"",                           // unknown class
+        L"Captoin \"SELECT Caption FROM Win32_OperatingSystem\"",                      // misspelt property
+        L"Caption \"SELECT Caption FROM Win32_LogicalDisk WHERE DeviceID='no drive'\"",  // no object
+        L"Caption \"SELEKT Caption FRUM Win32_OperatingSystem\"",                      // malformed
+        L"Caption \"SELECT Caption FROM Win32_NoSuchClass\"",                          // unknown class
     };
     for (const wchar_t* args : cases) EXPECT_TRUE(Refused(Ask(L"GetWMIValue", args), host)) << Narrow(args);
+}
+
+TEST_F(WmiValueTest, FloatingPointPropertyAnswersNothing) {
+    // The system assessment class has floating-point properties; Server
+    // editions lack it.
+    std::vector<WmiReading> level = ReadWmi(L"SELECT * FROM Win32_WinSAT", L"WinSPRLevel");
+    if (level.empty()) GTEST_SKIP() << "no Win32_WinSAT on this Windows";
+    ASSERT_EQ(VT_R4, level[0].type);
+    EXPECT_TRUE(Refused(Ask(L"GetWMIValue", L"WinSPRLevel \"SELECT * FROM Win32_WinSAT\""), host));
 }
 
 TEST_F(WmiValueTest, MissingArgumentsAreReported) {
@@ -167,21 +138,23 @@ TEST_F(WmiValueTest, RepeatedCallsEachAnswer) {
         EXPECT_FALSE(Ask(L"GetWMIValue", L"Caption \"SELECT Caption FROM Win32_OperatingSystem\"").text.empty()) << i;
 }
 
-// Calls GetWMIValue on a new thread that has joined the given apartment,
-// and reports what the thread's apartment looks like afterwards.
+// Calls GetWMIValue on a new thread that has joined the given apartment (or
+// none), and reports what the thread's apartment looks like afterwards.
 struct ThreadCall {
     Answer answer;
-    HRESULT rejoin = E_FAIL;  // CoInitializeEx with the same model after the call
+    HRESULT rejoin = E_FAIL;  // CoInitializeEx with the thread's model after the call
 };
+
+const DWORD kNoApartment = 0xFFFFFFFF;
 
 class WmiApartmentTest : public ProbeTest {
 protected:
     ThreadCall On(DWORD model) {
         ThreadCall call;
         std::thread worker([&] {
-            HRESULT joined = CoInitializeEx(nullptr, model);
+            HRESULT joined = model == kNoApartment ? E_FAIL : CoInitializeEx(nullptr, model);
             call.answer = Ask(L"GetWMIValue", L"Caption \"SELECT Caption FROM Win32_OperatingSystem\"", 256);
-            call.rejoin = CoInitializeEx(nullptr, model);
+            call.rejoin = CoInitializeEx(nullptr, model == kNoApartment ? (DWORD)COINIT_MULTITHREADED : model);
             if (SUCCEEDED(call.rejoin)) CoUninitialize();
             if (SUCCEEDED(joined)) CoUninitialize();
         });
@@ -190,18 +163,24 @@ protected:
     }
 };
 
-TEST_F(WmiApartmentTest, SingleThreadedApartmentAnswersNothingAndStaysAsItWas) {
-    ThreadCall call = On(COINIT_APARTMENTTHREADED);
-    EXPECT_TRUE(Refused(call.answer, host));
-    // Still in its apartment: joining again only counts up.
-    EXPECT_EQ(S_FALSE, call.rejoin);
-}
-
-TEST_F(WmiApartmentTest, MultithreadedApartmentAnswersAndStaysJoined) {
-    ThreadCall call = On(COINIT_MULTITHREADED);
-    EXPECT_FALSE(call.answer.text.empty());
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(S_FALSE, call.rejoin);
+TEST_F(WmiApartmentTest, EveryThreadGetsTheSameAnswerAndKeepsItsApartment) {
+    WmiReading caption = ReadOne(L"SELECT Caption FROM Win32_OperatingSystem", L"Caption", VT_BSTR);
+    struct {
+        const char* label;
+        DWORD model;
+        HRESULT rejoin;  // S_FALSE: still in its apartment; S_OK: in none, as before
+    } cases[] = {
+        // A file manager's user-interface thread is in a single-threaded
+        // apartment (for drag and drop): the query runs there.
+        {"single-threaded apartment", COINIT_APARTMENTTHREADED, S_FALSE},
+        {"multithreaded apartment", COINIT_MULTITHREADED, S_FALSE},
+        {"no apartment", kNoApartment, S_OK},
+    };
+    for (const auto& c : cases) {
+        ThreadCall call = On(c.model);
+        EXPECT_TRUE(Answered(call.answer, caption.text, host)) << c.label;
+        EXPECT_EQ(c.rejoin, call.rejoin) << c.label;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ struct FakeSystem {
     int serverR2;        // what GetSystemMetrics(SM_SERVERR2) answers
     int metricCalls;
     int lastMetricIndex;
+    // What RtlGetVersion answers: the version without the manifest's limit.
+    LONG trueStatus;     // 0 for success
+    DWORD trueMajor, trueMinor, trueBuild;
+    int trueCalls;
 };
 FakeSystem g_system;
 
@@ -31,6 +35,19 @@ BOOL WINAPI FakeGetVersion(OSVERSIONINFOW* block) {
     std::memcpy(reinterpret_cast<BYTE*>(block) + sizeof(DWORD), reinterpret_cast<BYTE*>(&g_system.block) + sizeof(DWORD),
                 size - sizeof(DWORD));
     return TRUE;
+}
+
+// Behaves like RtlGetVersion: fills the numbers of a block of either size.
+LONG WINAPI FakeTrueVersion(OSVERSIONINFOW* block) {
+    ++g_system.trueCalls;
+    if (block->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) && block->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))
+        return (LONG)0xC000000D;  // STATUS_INVALID_PARAMETER
+    if (g_system.trueStatus != 0) return g_system.trueStatus;
+    block->dwMajorVersion = g_system.trueMajor;
+    block->dwMinorVersion = g_system.trueMinor;
+    block->dwBuildNumber = g_system.trueBuild;
+    block->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return 0;
 }
 
 int WINAPI FakeMetric(int index) {
@@ -63,7 +80,8 @@ TEST_P(ClassifyTest, GivesCodeNameAndServicePack) {
     g_system.block.dwPlatformId = c.platform;
     g_system.block.dwMajorVersion = c.major;
     g_system.block.dwMinorVersion = c.minor;
-    g_system.block.dwBuildNumber = 7601;
+    // Windows 95, 98 and Me keep the version in the build's high word.
+    g_system.block.dwBuildNumber = c.platform == VER_PLATFORM_WIN32_NT ? 7601 : MAKELONG(2222, 0x040A);
     g_system.block.wProductType = c.product;
     lstrcpynW(g_system.block.szCSDVersion, c.csd, 128);
     g_system.extendedWorks = c.extendedWorks;
@@ -72,11 +90,13 @@ TEST_P(ClassifyTest, GivesCodeNameAndServicePack) {
 
     OsInfo info;
     ZeroMemory(&info, sizeof(info));
-    ClassifyWindowsVersion(&info, FakeGetVersion, FakeMetric);
+    // No RtlGetVersion: the version block's numbers count.
+    ClassifyWindowsVersion(&info, FakeGetVersion, nullptr, FakeMetric);
     wchar_t name[64];
     FormatOsName(&info, name, 64);
 
     EXPECT_EQ(c.code, info.code);
+    EXPECT_EQ(c.platform == VER_PLATFORM_WIN32_NT ? 7601u : 2222u, info.build);
     EXPECT_STREQ(c.name, name);
     EXPECT_STREQ(c.servicePack, info.servicePack);
     EXPECT_EQ(c.extendedWorks ? 1 : 0, info.extended);
@@ -114,10 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"6_5", NT, 6, 5, WS, true, 0, L"", 0, L"6.5W", L""},
         VersionCase{"6_5_plain", NT, 6, 5, WS, false, 0, L"", 0, L"6.5", L""},
         VersionCase{"6_5_server", NT, 6, 5, SRV, true, 0, L"", 0, L"6.5", L""},
-        VersionCase{"10_1", NT, 10, 1, WS, true, 0, L"", 0, L"10.1W", L""},
+        // Above the table: newer than everything known, named by its numbers.
+        VersionCase{"10_1", NT, 10, 1, WS, true, 0, L"", 19, L"10.1W", L""},
+        VersionCase{"11_0", NT, 11, 0, WS, true, 0, L"", 19, L"11.0W", L""},
+        VersionCase{"11_0_server", NT, 11, 0, SRV, true, 0, L"", 19, L"11.0", L""},
+        VersionCase{"11_0_plain", NT, 11, 0, WS, false, 0, L"", 19, L"11.0", L""},
         VersionCase{"5_3", NT, 5, 3, WS, true, 0, L"", 0, L"5.3W", L""},
         VersionCase{"4_0", NT, 4, 0, WS, false, 0, L"Service Pack 6", 0, L"4.0", L"Service Pack 6"},
         VersionCase{"not_nt", W9X, 5, 1, WS, true, 0, L"", 0, L"5.1W", L""},
+        VersionCase{"not_nt_above_table", W9X, 11, 0, WS, true, 0, L"", 0, L"11.0W", L""},
         // Without extended information a server product counts as a workstation.
         VersionCase{"2008R2_plain", NT, 6, 1, SRV, false, 0, L"", 11, L"7", L""},
         VersionCase{"blanks", NT, 6, 1, WS, true, 0, L"  Service Pack 1   ", 11, L"7", L"Service Pack 1"},
@@ -131,10 +156,11 @@ TEST(Classify, BothRequestsFailingLeaveCodeZeroAndEmptyServicePack) {
     g_system.plainWorks = false;
     OsInfo info;
     ZeroMemory(&info, sizeof(info));
-    ClassifyWindowsVersion(&info, FakeGetVersion, FakeMetric);
+    ClassifyWindowsVersion(&info, FakeGetVersion, FakeTrueVersion, FakeMetric);
     wchar_t name[64];
     FormatOsName(&info, name, 64);
     EXPECT_EQ(0, info.code);
+    EXPECT_EQ(0u, info.build);
     EXPECT_STREQ(L"0.0", name);
     EXPECT_STREQ(L"", info.servicePack);
     EXPECT_EQ(0, g_system.metricCalls);
@@ -150,9 +176,76 @@ TEST(Classify, ServicePackOfFullLengthStaysInsideItsBuffer) {
     for (int i = 0; i < 128; ++i) g_system.block.szCSDVersion[i] = L'x';
     OsInfo info;
     ZeroMemory(&info, sizeof(info));
-    ClassifyWindowsVersion(&info, FakeGetVersion, FakeMetric);
+    ClassifyWindowsVersion(&info, FakeGetVersion, nullptr, FakeMetric);
     EXPECT_EQ(std::wstring(128, L'x'), info.servicePack);
 }
+
+// A process without a compatibility manifest is told 6.2 build 9200 by
+// GetVersionExW on Windows 8.1, 10 and 11; RtlGetVersion tells the truth.
+// Product type, service pack and SM_SERVERR2 still come as before.
+struct TrueVersionCase {
+    const char* label;
+    DWORD major, minor, build;  // the manifest-limited answer of GetVersionExW
+    BYTE product;
+    bool extendedWorks;
+    int serverR2;
+    LONG trueStatus;  // RtlGetVersion's result
+    DWORD trueMajor, trueMinor, trueBuild;
+    int code;
+    const wchar_t* name;
+    DWORD expectedBuild;
+};
+
+class TrueVersionTest : public ::testing::TestWithParam<TrueVersionCase> {};
+
+TEST_P(TrueVersionTest, MajorMinorAndBuildComeFromTheTrueVersion) {
+    const TrueVersionCase& c = GetParam();
+    ZeroMemory(&g_system, sizeof(g_system));
+    g_system.block.dwPlatformId = NT;
+    g_system.block.dwMajorVersion = c.major;
+    g_system.block.dwMinorVersion = c.minor;
+    g_system.block.dwBuildNumber = c.build;
+    g_system.block.wProductType = c.product;
+    lstrcpynW(g_system.block.szCSDVersion, L" Service Pack 1 ", 128);
+    g_system.extendedWorks = c.extendedWorks;
+    g_system.plainWorks = true;
+    g_system.serverR2 = c.serverR2;
+    g_system.trueStatus = c.trueStatus;
+    g_system.trueMajor = c.trueMajor;
+    g_system.trueMinor = c.trueMinor;
+    g_system.trueBuild = c.trueBuild;
+
+    OsInfo info;
+    ZeroMemory(&info, sizeof(info));
+    ClassifyWindowsVersion(&info, FakeGetVersion, FakeTrueVersion, FakeMetric);
+    wchar_t name[64];
+    FormatOsName(&info, name, 64);
+    EXPECT_EQ(1, g_system.trueCalls);
+    EXPECT_EQ(c.code, info.code);
+    EXPECT_STREQ(c.name, name);
+    EXPECT_EQ(c.expectedBuild, info.build);
+    EXPECT_STREQ(L"Service Pack 1", info.servicePack);
+}
+
+const LONG FAILS = (LONG)0xC0000001;  // STATUS_UNSUCCESSFUL
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, TrueVersionTest,
+    ::testing::Values(
+        TrueVersionCase{"10_told_8", 6, 2, 9200, WS, true, 0, 0, 10, 0, 19045, 17, L"10", 19045},
+        // Windows 11 is 10.0: the build alone tells it apart.
+        TrueVersionCase{"11_told_8", 6, 2, 9200, WS, true, 0, 0, 10, 0, 22631, 17, L"10", 22631},
+        TrueVersionCase{"server_2022_told_2012", 6, 2, 9200, SRV, true, 0, 0, 10, 0, 20348, 18, L"10SRV", 20348},
+        TrueVersionCase{"81_told_8", 6, 2, 9200, WS, true, 0, 0, 6, 3, 9600, 15, L"81", 9600},
+        TrueVersionCase{"2012R2_told_2012", 6, 2, 9200, DC, true, 0, 0, 6, 3, 9600, 16, L"2012R2", 9600},
+        // The product type counts only with the extended record.
+        TrueVersionCase{"10_plain_server", 6, 2, 9200, SRV, false, 0, 0, 10, 0, 19045, 17, L"10", 19045},
+        TrueVersionCase{"newer_told_8", 6, 2, 9200, WS, true, 0, 0, 11, 0, 30000, 19, L"11.0W", 30000},
+        // For 5.2 only SM_SERVERR2 decides, whichever call told the version.
+        TrueVersionCase{"2003R2", 5, 2, 3790, SRV, true, 1, 0, 5, 2, 3790, 8, L"2003R2", 3790},
+        // A failing RtlGetVersion leaves the version block's numbers.
+        TrueVersionCase{"true_version_fails", 6, 2, 9200, WS, true, 0, FAILS, 10, 0, 19045, 13, L"8", 9200}),
+    [](const ::testing::TestParamInfo<TrueVersionCase>& info) { return std::string(info.param.label); });
 
 TEST(FormatOsName, CutsToTheCapacity) {
     OsInfo info;

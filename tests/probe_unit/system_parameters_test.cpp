@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../probe/os_version.h"
 #include "../../probe/system_parameters.h"
 #include "test_support.h"
 
@@ -21,10 +22,10 @@ const int kGate7Flag[] = {4130, 4132, 4134, 4158, 4160, 4162, 4168};
 const int kGate7Number[] = {8210, 8214};
 
 TEST(SpiTable, UngatedGroupsAnswerTheSameOnEveryWindows) {
-    for (int os : {0, 5, 6, 7, 8, 18}) {
-        for (int code : kFlag) EXPECT_EQ(SPI_FLAG, SpiTreatmentFor(code, os)) << code << " on " << os;
-        for (int code : kNumber) EXPECT_EQ(SPI_NUMBER, SpiTreatmentFor(code, os)) << code << " on " << os;
-        EXPECT_EQ(SPI_WALLPAPER, SpiTreatmentFor(115, os)) << os;
+    for (int os : {0, 5, 6, 7, 8, 18, (int)OS_NEWER}) {
+        for (int code : kFlag) EXPECT_EQ(SpiTreatment::Flag, SpiTreatmentFor(code, os)) << code << " on " << os;
+        for (int code : kNumber) EXPECT_EQ(SpiTreatment::Number, SpiTreatmentFor(code, os)) << code << " on " << os;
+        EXPECT_EQ(SpiTreatment::Wallpaper, SpiTreatmentFor(115, os)) << os;
     }
 }
 
@@ -32,13 +33,13 @@ TEST(SpiTable, GateFiveCodesAnswerZeroUpToWindows2000) {
     struct {
         int os;
         bool open;
-    } gates[] = {{-1, false}, {0, false}, {5, false}, {6, true}, {7, true}, {8, true}};
+    } gates[] = {{-1, false}, {0, false}, {5, false}, {6, true}, {7, true}, {8, true}, {OS_NEWER, true}};
     for (const auto& g : gates) {
         for (int code : kGate5Flag)
-            EXPECT_EQ(g.open ? SPI_FLAG : SPI_ZERO, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
+            EXPECT_EQ(g.open ? SpiTreatment::Flag : SpiTreatment::GatedZero, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
         for (int code : kGate5Number)
-            EXPECT_EQ(g.open ? SPI_NUMBER : SPI_ZERO, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
-        EXPECT_EQ(g.open ? SPI_TRAILS : SPI_ZERO, SpiTreatmentFor(94, g.os)) << "trails on " << g.os;
+            EXPECT_EQ(g.open ? SpiTreatment::Number : SpiTreatment::GatedZero, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
+        EXPECT_EQ(g.open ? SpiTreatment::Trails : SpiTreatment::GatedZero, SpiTreatmentFor(94, g.os)) << "trails on " << g.os;
     }
 }
 
@@ -46,12 +47,12 @@ TEST(SpiTable, GateSevenCodesAnswerZeroUpToWindowsServer2003) {
     struct {
         int os;
         bool open;
-    } gates[] = {{0, false}, {5, false}, {6, false}, {7, false}, {8, true}, {17, true}};
+    } gates[] = {{0, false}, {5, false}, {6, false}, {7, false}, {8, true}, {17, true}, {OS_NEWER, true}};
     for (const auto& g : gates) {
         for (int code : kGate7Flag)
-            EXPECT_EQ(g.open ? SPI_FLAG : SPI_ZERO, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
+            EXPECT_EQ(g.open ? SpiTreatment::Flag : SpiTreatment::GatedZero, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
         for (int code : kGate7Number)
-            EXPECT_EQ(g.open ? SPI_NUMBER : SPI_ZERO, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
+            EXPECT_EQ(g.open ? SpiTreatment::Number : SpiTreatment::GatedZero, SpiTreatmentFor(code, g.os)) << code << " on " << g.os;
     }
 }
 
@@ -61,11 +62,11 @@ TEST(SpiTable, RejectsEverythingElse) {
     int rejected[] = {0, -1, INT_MIN, 65536, 65536 + 1, 65536 + 115, 2, 0x0075, 0x0072, 0x1001, 0x1023, 0x2001,
                       0x2017, 0x2014, 0x0074, 3, 4, 0x1010, 0x2007, 0x7FFFFFFF};
     for (int code : rejected) {
-        for (int os : {0, 5, 11, 17}) EXPECT_EQ(SPI_REJECT, SpiTreatmentFor(code, os)) << code << " on " << os;
+        for (int os : {0, 5, 11, 17}) EXPECT_EQ(SpiTreatment::NotListed, SpiTreatmentFor(code, os)) << code << " on " << os;
     }
     int accepted = 0;
     for (int code = -70000; code <= 70000; ++code)
-        if (SpiTreatmentFor(code, 17) != SPI_REJECT) ++accepted;
+        if (SpiTreatmentFor(code, 17) != SpiTreatment::NotListed) ++accepted;
     EXPECT_EQ(61, accepted) << "the table answers exactly its 61 codes";
 }
 
@@ -114,7 +115,7 @@ TEST_P(SpiAnswerTest, WritesTheGroupsText) {
     g_spi.value = c.value;
     wchar_t result[32];
     for (wchar_t& ch : result) ch = L'#';
-    EXPECT_EQ(SPI_ANSWERED, AnswerSystemParameter(c.code, c.os, FakeSystemParametersInfo, result, 32));
+    EXPECT_EQ(SpiOutcome::Answered, AnswerSystemParameter(c.code, c.os, FakeSystemParametersInfo, result, 32));
     EXPECT_STREQ(c.expected, result);
     if (!c.asksWindows) {
         EXPECT_TRUE(g_spi.calls.empty());
@@ -145,14 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"gate7_closed_2003", 4130, 7, 1, L"0", false},
                       AnswerCase{"gate7_flag_open", 4130, 8, 1, L"1", true},
                       AnswerCase{"gate7_flag_open_off", 4168, 8, 0, L"0", true},
-                      AnswerCase{"gate7_number_open", 8214, 17, 5, L"5", true}),
+                      AnswerCase{"gate7_number_open", 8214, 17, 5, L"5", true},
+                      // A Windows newer than the table asks Windows like the newest known one.
+                      AnswerCase{"trails_newer", 94, OS_NEWER, 3, L"1", true},
+                      AnswerCase{"gate5_newer", 16, OS_NEWER, 1, L"1", true},
+                      AnswerCase{"gate7_newer", 4130, OS_NEWER, 1, L"1", true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.label); });
 
 TEST(SpiAnswer, RejectedCodeWritesNothingAndAsksNothing) {
     for (int code : {0, -1, 65536, 2}) {
         g_spi = FakeSpi();
         wchar_t result[4] = {L'#', L'#', L'#', L'#'};
-        EXPECT_EQ(SPI_REJECTED, AnswerSystemParameter(code, 11, FakeSystemParametersInfo, result, 4)) << code;
+        EXPECT_EQ(SpiOutcome::CodeNotListed, AnswerSystemParameter(code, 11, FakeSystemParametersInfo, result, 4)) << code;
         EXPECT_EQ(L'#', result[0]);
         EXPECT_TRUE(g_spi.calls.empty());
     }
@@ -163,7 +168,7 @@ TEST(SpiAnswer, RefusedReadWritesNothing) {
         g_spi = FakeSpi();
         g_spi.answer = FALSE;
         wchar_t result[4] = {L'#', L'#', L'#', L'#'};
-        EXPECT_EQ(SPI_SILENT, AnswerSystemParameter(code, 11, FakeSystemParametersInfo, result, 4)) << code;
+        EXPECT_EQ(SpiOutcome::WindowsFailed, AnswerSystemParameter(code, 11, FakeSystemParametersInfo, result, 4)) << code;
         EXPECT_EQ(L'#', result[0]) << code;
     }
 }
@@ -186,7 +191,7 @@ TEST(SpiAnswer, WallpaperPassesItsBufferSizeAndHonoursTheCapacity) {
         g_spi = FakeSpi();
         g_spi.path = c.path;
         std::vector<wchar_t> result(c.capacity + 16, L'#');
-        EXPECT_EQ(SPI_ANSWERED, AnswerSystemParameter(115, 11, FakeSystemParametersInfo, result.data(), c.capacity));
+        EXPECT_EQ(SpiOutcome::Answered, AnswerSystemParameter(115, 11, FakeSystemParametersInfo, result.data(), c.capacity));
         EXPECT_EQ(c.expected, std::wstring(result.data())) << Narrow(c.label);
         for (size_t i = c.capacity; i < result.size(); ++i)
             ASSERT_EQ(L'#', result[i]) << Narrow(c.label) << ": written past the capacity at " << i;

@@ -131,7 +131,7 @@ TEST_F(FormfitStore, WithDefinitionsModifyDialogsCountsThemAndHashesOnlyThoseTha
     // The save bits are tested in the flags word, not in the value that /SAVE brought.
     Run(AddDialog, L"TSaveless /SAVE:32");
     // A position file, if one were written, would lie beside this program.
-    std::wstring besideUs = BinDir() + L"\\formfit_store_tests.pos";
+    std::wstring besideUs = BinDir() + L"\\formfit_definitions_tests.pos";
     DeleteFileW(besideUs.c_str());
     Settings().path[0] = 0;
 
@@ -154,7 +154,7 @@ TEST_F(FormfitStore, WithDefinitionsModifyDialogsCountsThemAndHashesOnlyThoseTha
 
 TEST_F(FormfitStore, WithoutSaveBitsThePositionFileIsLeftAloneAndTheSettingsStayOn) {
     Run(AddDialog, L"TMyDlg /SAVE:48");
-    std::wstring besideUs = BinDir() + L"\\formfit_store_tests.pos";
+    std::wstring besideUs = BinDir() + L"\\formfit_definitions_tests.pos";
     DeleteFileW(besideUs.c_str());
     Run(ModifyDialogs, L"");
     EXPECT_EQ(GetFileAttributesW(besideUs.c_str()), INVALID_FILE_ATTRIBUTES);

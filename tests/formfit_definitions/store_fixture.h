@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formfit_access.h"
+#include "formfit_refusals.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "../../formfit/activation.h"
 #include "../../formfit/commands.h"
 #include "formfit_access.h"
+#include "formfit_refusals.h"
 #include "standin_host.h"
 #include "test_support.h"
 
@@ -74,8 +76,3 @@ protected:
     static DialogDef& Current() { return StoredDef(DefinitionCount() > 0 ? DefinitionCount() - 1 : 0); }
 };
 
-// The refusals of the commands.
-extern const wchar_t kMaxDialogs[];
-extern const wchar_t kNoDialog[];
-extern const wchar_t kMaxControls[];
-extern const wchar_t kMaxConditions[];

@@ -1,7 +1,7 @@
 // Layout pieces on real windows: binding edits to controls, and centring
 // when the reference window is missing.
 #include "../../formfit/layout.h"
-#include "matching_fixture.h"
+#include "formfit_window_fixture.h"
 
 TEST_F(MatchingTest, DiscoveryBindsTheNthDescendantOfEachGroupsClass) {
     HWND dialog = Dialog(L"QvDiscover", mainWindow);
