@@ -7,7 +7,7 @@
 // and does.
 #pragma once
 
-#include "../formfit_e2e/e2e_fixture.h"
+#include "formfit_e2e_fixture.h"
 
 struct SpyRun {
     DWORD exitCode = 0xFFFFFFFF;
