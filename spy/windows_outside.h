@@ -4,6 +4,9 @@
 // WM_GETTEXT and WM_SETTEXT reach the window procedure itself, as the
 // library's own calls do inside the file manager. Every message is sent with
 // a time-out, so a hung file manager cannot hang the spy.
+// Wine differs: its SetWindowTextW sends WM_SETTEXT even to a window of
+// another process, and its GetWindowTextW of such a window reads the text
+// its server keeps; on Windows neither reaches a control of another process.
 #pragma once
 
 #include <windows.h>
