@@ -1,0 +1,126 @@
+#include "definitions_file.h"
+
+#include <windows.h>
+
+#include "../formfit/definitions.h"
+#include "console_text.h"
+#include "host_side.h"
+
+namespace {
+
+std::wstring Trim(const std::wstring& text) {
+    size_t begin = text.find_first_not_of(L" \t\r\n");
+    if (begin == std::wstring::npos) return L"";
+    size_t end = text.find_last_not_of(L" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool ReadBytes(const std::wstring& path, std::string* bytes, std::wstring* why) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        *why = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? L"no such file"
+                                                                            : Format(L"cannot open the file (error %lu)", code);
+        return false;
+    }
+    char chunk[4096];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got) bytes->append(chunk, got);
+    CloseHandle(file);
+    if (!ok) *why = L"cannot read the file";
+    return ok;
+}
+
+// ModifyDialogs' own switch, read with the host's tokenizer as formfit reads
+// it: the first 63 characters, a switch token equal to /NARROW in any case.
+bool WantsNarrow(const std::wstring& text) {
+    wchar_t args[64];
+    wchar_t token[64];
+    lstrcpynW(args, text.c_str(), 64);
+    for (;;) {
+        int kind = HostStyleNextToken(args, token, (int)sizeof(token));
+        if (kind == HOST_ARG_END) return false;
+        if (kind == HOST_ARG_SWITCH && lstrcmpiW(token, L"/NARROW") == 0) return true;
+    }
+}
+
+}  // namespace
+
+std::wstring DecodeScriptBytes(const std::string& bytes) {
+    if (bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE) {
+        std::wstring text((bytes.size() - 2) / 2, L'\0');
+        if (!text.empty()) CopyMemory(&text[0], bytes.data() + 2, text.size() * 2);
+        return text;
+    }
+    std::string body = bytes;
+    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
+    if (body.empty()) return L"";
+    UINT codePage = CP_UTF8;
+    int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, body.data(), (int)body.size(), nullptr, 0);
+    if (size <= 0) {
+        codePage = CP_ACP;
+        size = MultiByteToWideChar(CP_ACP, 0, body.data(), (int)body.size(), nullptr, 0);
+    }
+    if (size <= 0) return L"";
+    std::wstring text((size_t)size, L'\0');
+    MultiByteToWideChar(codePage, 0, body.data(), (int)body.size(), &text[0], size);
+    return text;
+}
+
+bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error) {
+    out->path = path;
+    std::string bytes;
+    std::wstring why;
+    if (!ReadBytes(path, &bytes, &why)) {
+        *error = path + L":0: " + why;
+        return false;
+    }
+    std::wstring text = DecodeScriptBytes(bytes);
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == L'#') continue;
+        size_t gap = line.find_first_of(L" \t");
+        std::wstring word = line.substr(0, gap);
+        std::wstring rest = gap == std::wstring::npos ? L"" : Trim(line.substr(gap));
+        std::wstring where = path + Format(L":%d: ", number);
+
+        if (lstrcmpiW(word.c_str(), L"ModifyDialogs") == 0) {
+            if (out->modifyLine) {
+                PrintErr(where + Format(L"ignored: ModifyDialogs at line %d already ended the definitions", out->modifyLine));
+                continue;
+            }
+            out->modifyLine = number;
+            out->narrow = WantsNarrow(rest);
+            out->builtIn = FreezeDefinitions(out->narrow);
+            continue;
+        }
+        bool addDialog = lstrcmpiW(word.c_str(), L"AddDialog") == 0;
+        if (!addDialog && lstrcmpiW(word.c_str(), L"AddControl") != 0 && lstrcmpiW(word.c_str(), L"AddCondition") != 0) {
+            *error = where + L"not a definition line: " + word +
+                     L" (a definitions file holds AddDialog, AddControl, AddCondition and ModifyDialogs)";
+            return false;
+        }
+        if (out->modifyLine) {
+            // The library does nothing, silently, once ModifyDialogs has run.
+            PrintErr(where + Format(L"ignored: ModifyDialogs at line %d ended the definitions", out->modifyLine));
+            continue;
+        }
+        int before = DefinitionCount();
+        std::vector<std::wstring> messages;
+        RunCommand(word, rest, &messages);
+        for (const std::wstring& message : messages) PrintErr(where + message);
+        if (addDialog && DefinitionCount() > before) {
+            out->lines.push_back(number);
+            out->texts.push_back(line);
+        }
+    }
+    // A file without ModifyDialogs is explained as if it ended with one.
+    if (!out->modifyLine) out->builtIn = FreezeDefinitions(false);
+    return true;
+}

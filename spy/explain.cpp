@@ -1,0 +1,392 @@
+#include "explain.h"
+
+#include <vector>
+
+#include "../formfit/definitions.h"
+#include "../formfit/layout.h"
+#include "../formfit/matching.h"
+#include "../formfit/position_memory.h"
+#include "console_text.h"
+#include "windows_outside.h"
+
+namespace {
+
+const char kOptionGroupClass[] = "TMyGroupBox";
+const char kComboBoxClass[] = "TMyComboBox";
+
+std::wstring Wide(const char* ansi) {
+    wchar_t out[CLASS_NAME_BYTES];
+    out[0] = 0;
+    MultiByteToWideChar(CP_ACP, 0, ansi, -1, out, CLASS_NAME_BYTES);
+    out[CLASS_NAME_BYTES - 1] = 0;
+    return out;
+}
+
+// "definition 2 (line 7)", "definition 1 (built-in)"
+std::wstring DefinitionName(const DefinitionsFile& file, int index) {
+    std::wstring name = Format(L"definition %d", index + 1);
+    if (index >= 0 && index < (int)file.lines.size()) return name + Format(L" (line %d)", file.lines[index]);
+    if (file.builtIn) return name + L" (built-in)";
+    return name;
+}
+
+// The window a condition looks at, as formfit finds it.
+HWND ConditionTarget(const DialogCondition& c, HWND dialog) {
+    HWND base = c.onParent ? GetParent(dialog) : dialog;
+    return c.index > 0 ? FindNthChild(base, c.className, c.index) : base;
+}
+
+std::wstring ConditionWindowName(const DialogCondition& c) {
+    std::wstring base = c.onParent ? L"the parent" : L"the dialog";
+    if (c.index <= 0) return base;
+    return Wide(c.className) + Format(L" %ld below ", c.index) + base;
+}
+
+std::wstring ConditionWanted(const DialogCondition& c) {
+    switch (c.type) {
+        case COND_VISIBLE: return L"/VISIBLE:1";
+        case COND_HIDDEN: return L"/VISIBLE:0";
+        case COND_EXISTS: return L"/EXISTS:1";
+        case COND_ABSENT: return L"/EXISTS:0";
+        case COND_TEXT: return L"/TEXT " + Quoted(c.text);
+        default: return L"?";
+    }
+}
+
+// Why a condition that does not hold fails, from what its target shows.
+std::wstring WhyFails(const DialogCondition& c, HWND dialog) {
+    HWND target = ConditionTarget(c, dialog);
+    std::wstring name = ConditionWindowName(c);
+    if (!target) return name + L" is absent";
+    switch (c.type) {
+        case COND_VISIBLE: return name + L" is hidden";
+        case COND_HIDDEN: return name + L" is visible";
+        case COND_ABSENT: return name + L" exists (" + HandleText(target) + L")";
+        case COND_TEXT: {
+            wchar_t text[TEXT_CHARS];
+            ReadTextOutside(target, text, TEXT_CHARS);
+            if (!c.text[0]) return name + L" has the text " + Quoted(text) + L", not an empty one";
+            return name + L" has the text " + Quoted(text) + L", which does not contain " + Quoted(c.text);
+        }
+        default: return name + L" does not pass";
+    }
+}
+
+// The first condition of a definition that fails, or -1 when all hold.
+int FirstFailing(const DialogDef& def, HWND dialog) {
+    LONG count = def.conditionCount < MAX_CONDITIONS ? def.conditionCount : LONG(MAX_CONDITIONS);
+    for (LONG i = 0; i < count; ++i)
+        if (!ConditionHolds(def.conditions[i], dialog, ReadTextOutside)) return (int)i;
+    return -1;
+}
+
+// What the edits of a definition are bound to, for naming the plan's windows.
+struct Bound {
+    const DialogDef* def;
+    BoundControls controls;
+};
+
+std::wstring EditName(const ControlGroup& group, const ControlEdit& edit) {
+    return Wide(group.className) + Format(L" %ld", edit.index);
+}
+
+std::wstring WindowName(HWND window, HWND container, const std::wstring& containerName, const Bound& bound) {
+    if (window == container) return containerName;
+    const DialogDef& def = *bound.def;
+    for (LONG g = 0; g < def.groupCount && g < MAX_GROUPS; ++g)
+        for (LONG e = 0; e < def.groups[g].editCount && e < MAX_EDITS; ++e)
+            if (bound.controls.windows[g][e] == window) return EditName(def.groups[g], def.groups[g].edits[e]);
+    return HandleText(window);
+}
+
+std::wstring Offsets(LONG x, LONG y, LONG w, LONG h) {
+    std::wstring out;
+    if (x) out += Format(L" /X:%ld", x);
+    if (y) out += Format(L" /Y:%ld", y);
+    if (w) out += Format(L" /W:%ld", w);
+    if (h) out += Format(L" /H:%ld", h);
+    return out;
+}
+
+void PrintEdits(const Bound& bound) {
+    const DialogDef& def = *bound.def;
+    bool any = false;
+    PrintOut(L"  edits");
+    for (LONG g = 0; g < def.groupCount && g < MAX_GROUPS; ++g) {
+        const ControlGroup& group = def.groups[g];
+        for (LONG e = 0; e < group.editCount && e < MAX_EDITS; ++e) {
+            const ControlEdit& edit = group.edits[e];
+            HWND window = bound.controls.windows[g][e];
+            std::wstring line = L"    " + EditName(group, edit) + Offsets(edit.x, edit.y, edit.width, edit.height) +
+                                (edit.text[0] ? L" " + Quoted(edit.text) : L"") + L" -> ";
+            if (window) line += HandleText(window) + L" " + Quoted(TextOutside(window));
+            else line += Format(L"not found (the window has %ld of class ", bound.controls.foundCount[g]) +
+                         Wide(group.className) + L" below it)";
+            PrintOut(line);
+            any = true;
+        }
+    }
+    if (!any) PrintOut(L"    none");
+}
+
+// `earlier`: the steps of a plan carried out before this one (the follow-up
+// comes after the main layout): a window it moved starts from where that
+// plan left it.
+void PrintPlan(const LayoutPlan& plan, const LayoutPlan* earlier, HWND container, const std::wstring& containerName,
+               const Bound& bound) {
+    PrintOut(L"  moves and resizes (a control in its parent's client area, the dialog on the screen)");
+    bool any = false;
+    for (LONG i = 0; i < plan.stepCount; ++i) {
+        const LayoutStep& step = plan.steps[i];
+        if (!step.moves) continue;
+        RECT before = step.before, after = step.after;
+        for (LONG k = 0; earlier && k < earlier->stepCount; ++k) {
+            const LayoutStep& prior = earlier->steps[k];
+            if (prior.window != step.window || !prior.moves) continue;
+            after.left = prior.after.left + (after.left - before.left);
+            after.top = prior.after.top + (after.top - before.top);
+            after.right = prior.after.right + (after.right - before.right);
+            after.bottom = prior.after.bottom + (after.bottom - before.bottom);
+            before = prior.after;
+        }
+        PrintOut(L"    " + WindowName(step.window, container, containerName, bound) + L": " + DescribeRect(before) +
+                 L" -> " + DescribeRect(after));
+        any = true;
+    }
+    if (!any) PrintOut(L"    none");
+    PrintOut(L"  texts");
+    any = false;
+    for (LONG i = 0; i < plan.stepCount; ++i) {
+        const LayoutStep& step = plan.steps[i];
+        if (!step.text || !step.text[0]) continue;
+        std::wstring name = WindowName(step.window, container, containerName, bound);
+        if (step.window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD))
+            name = L"title";
+        PrintOut(L"    " + name + L": " + Quoted(TextOutside(step.window)) + L" -> " + Quoted(step.text));
+        any = true;
+    }
+    if (!any) PrintOut(L"    none");
+}
+
+std::wstring CentringWords(DWORD flags) {
+    bool h = (flags & FLAG_CENTER_H) != 0, v = (flags & FLAG_CENTER_V) != 0;
+    if (h && v) return L"horizontally and vertically";
+    if (h) return L"horizontally";
+    if (v) return L"vertically";
+    return L"on neither axis";
+}
+
+// The dialog's rectangle once the plan is carried out.
+RECT RectAfter(const LayoutPlan& plan, HWND dialog) {
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(dialog, &rect);
+    for (LONG i = 0; i < plan.stepCount; ++i)
+        if (plan.steps[i].window == dialog && plan.steps[i].moves) rect = plan.steps[i].after;
+    return rect;
+}
+
+// Prints the centring and answers where the dialog goes (false: it stays).
+bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& own, RECT* out) {
+    const DWORD centring = FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT;
+    if (!(def.flags & centring)) {
+        PrintOut(L"  centring: none");
+        return false;
+    }
+    bool onParent = (def.flags & FLAG_CENTER_ON_PARENT) != 0;
+    HWND reference = CentringReference(dialog, def, mainWindow);
+    std::wstring over = onParent ? L"the parent" : L"the main window (the dialog's root owner)";
+    RECT overRect;
+    if (!reference || !GetWindowRect(reference, &overRect)) {
+        PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L", which is missing: the dialog stays");
+        return false;
+    }
+    if (!CentredRect(own, overRect, def.flags, out)) {
+        PrintOut(L"  centring: none");
+        return false;
+    }
+    PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L" " + HandleText(reference) + L" " +
+             Quoted(TextOutside(reference)) + L": " + DescribeRect(own) + L" -> " + DescribeRect(*out));
+    return true;
+}
+
+void PrintWait(const DialogDef& def) {
+    if (def.kind == DIALOG_COPYMOVE) {
+        if (def.waitMs > 0) PrintOut(Format(L"  wait: none (/WAIT:%ld is not consulted for the copy/move dialog)", def.waitMs));
+        else PrintOut(L"  wait: none");
+        return;
+    }
+    if (def.waitMs > 0)
+        PrintOut(Format(L"  wait: %ld ms after the show; then the layout, the restore and the centring", def.waitMs));
+    else PrintOut(L"  wait: none");
+}
+
+void PrintSection(const std::wstring& positionFile, const wchar_t* section) {
+    if (positionFile.empty()) return;
+    LONG left = (LONG)GetPrivateProfileIntW(section, L"Left", -1, positionFile.c_str());
+    if (left == -1) {
+        PrintOut(L"      in the file: missing");
+        return;
+    }
+    PrintOut(Format(L"      in the file: Left=%ld Top=%ld Width=%ld Height=%ld", left,
+                    (LONG)GetPrivateProfileIntW(section, L"Top", -1, positionFile.c_str()),
+                    (LONG)GetPrivateProfileIntW(section, L"Width", -1, positionFile.c_str()),
+                    (LONG)GetPrivateProfileIntW(section, L"Height", -1, positionFile.c_str())));
+}
+
+void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
+    DWORD save = def.flags & FLAG_SAVE_MASK;
+    if (!save) {
+        PrintOut(L"  position memory: none (no /SAVE bits)");
+        return;
+    }
+    std::wstring what;
+    if (save & FLAG_SAVE_LEFT) what += L" left";
+    if (save & FLAG_SAVE_TOP) what += L" top";
+    if (save & FLAG_SAVE_WIDTH) what += L" width";
+    if (save & FLAG_SAVE_HEIGHT) what += L" height";
+    PrintOut(Format(L"  position memory: /SAVE bits %lu restore", save) + what);
+    DWORD layoutHash = ComputeLayoutHash(def);
+    char resolution[16];
+    ResolutionTextNow(resolution, 16);
+    wchar_t layoutSection[SECTION_NAME_CHARS], resolutionSection[SECTION_NAME_CHARS];
+    SectionName(layoutHash, layoutSection);
+    SectionName(TextHash(resolution, layoutHash), resolutionSection);
+    PrintOut(std::wstring(L"    layout section [") + layoutSection + L"]");
+    PrintSection(options.positionFile, layoutSection);
+    PrintOut(std::wstring(L"    resolution section [") + resolutionSection + L"] for " + Wide(resolution) +
+             L" (used while ScreenResDependent is 1)");
+    PrintSection(options.positionFile, resolutionSection);
+    if (!options.positionFile.empty()) {
+        const wchar_t* keys[] = {L"ScreenResDependent", L"RestoreFromLastRes", L"NoRestartToCreate"};
+        std::wstring common = L"    [Common]";
+        for (const wchar_t* key : keys) {
+            LONG value = (LONG)GetPrivateProfileIntW(L"Common", key, -1, options.positionFile.c_str());
+            common += std::wstring(L" ") + key + L"=" + (value == -1 ? std::wstring(L"missing (1)") : Format(L"%ld", value));
+        }
+        PrintOut(common);
+    } else {
+        PrintOut(L"    (give --pos <file> to see what the position file holds)");
+    }
+}
+
+}  // namespace
+
+HWND MainWindowOf(HWND dialog) {
+    HWND root = GetAncestor(dialog, GA_ROOTOWNER);
+    return root == dialog ? nullptr : root;
+}
+
+int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options) {
+    char className[CLASS_NAME_BYTES];
+    if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(dialog, &client);  // before anything changes, as at a show
+    LONG clientWidth = client.right - client.left;
+    int count = DefinitionCount();
+    int selected = SelectDialogDef(dialog, className, ReadTextOutside);
+
+    PrintOut(selected >= 0 ? Format(L"definition %d applies", selected + 1) : std::wstring(L"no definition applies"));
+    PrintOut(L"  dialog " + HandleText(dialog) + L" class " + Wide(className) + L" caption " +
+             Quoted(TextOutside(dialog)));
+    if (selected >= 0) {
+        if (selected < (int)file.texts.size())
+            PrintOut(Format(L"  line %d: ", file.lines[selected]) + file.texts[selected]);
+        else if (file.builtIn)
+            PrintOut(std::wstring(L"  the built-in copy/move layout, ") + (file.narrow ? L"narrow" : L"standard"));
+    }
+    int sameClass = 0;
+    for (int i = 0; i < count && (selected < 0 || i < selected); ++i) {
+        const DialogDef& def = DefinitionAt(i);
+        if (!className[0] || !SameClass(className, def.className)) continue;
+        if (sameClass++ == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
+        int failing = FirstFailing(def, dialog);
+        if (failing < 0) {
+            PrintOut(L"  " + DefinitionName(file, i) + L": all conditions hold");  // cannot happen before the selected one
+            continue;
+        }
+        const DialogCondition& c = def.conditions[failing];
+        PrintOut(L"  " + DefinitionName(file, i) + Format(L": condition %d (", failing + 1) + ConditionWindowName(c) +
+                 L" " + ConditionWanted(c) + L") fails: " + WhyFails(c, dialog));
+    }
+    if (selected < 0) {
+        if (!sameClass) PrintOut(L"  no definition is for the class " + Wide(className));
+        return 1;
+    }
+
+    const DialogDef& def = DefinitionAt(selected);
+    LONG scale = ScaleFor(clientWidth, def);
+    HWND mainWindow = MainWindowOf(dialog);
+    PrintOut(L"layout at a show");
+    PrintOut(Format(L"  client width %ld: scale %ld/532", clientWidth, scale) +
+             ((def.flags & FLAG_NOSCALE) ? L" (/NOSCALE)" : L""));
+    if (def.kind == DIALOG_COPYMOVE) PrintOut(L"  kind DIALOG_COPYMOVE: the file manager's copy/move dialog");
+
+    const DialogDef* applied = &def;
+    if (def.kind == DIALOG_COPYMOVE && CopyOptionsPinned(options.fileManagerIni.c_str())) {
+        int pinned = FindDialogDefByKind(DIALOG_COPYMOVE_PINNED);
+        if (pinned < 0) {
+            PrintOut(L"  copy options pinned (ShowCopyOptions=1), and no DIALOG_COPYMOVE_PINNED definition: nothing changes");
+            return 0;
+        }
+        applied = &DefinitionAt(pinned);
+        PrintOut(L"  copy options pinned (ShowCopyOptions=1): " + DefinitionName(file, pinned) +
+                 L", DIALOG_COPYMOVE_PINNED, is applied in its place, at this scale");
+    } else if (def.kind == DIALOG_COPYMOVE) {
+        PrintOut(options.fileManagerIni.empty() ? L"  copy options not pinned (no file manager INI file: set COMMANDER_INI or give --ini)"
+                                                : L"  copy options not pinned (ShowCopyOptions is not 1)");
+    }
+
+    Bound bound;
+    bound.def = applied;
+    DiscoverControls(dialog, *applied, &bound.controls);
+    static LayoutPlan plan;  // large: kept out of the stack
+    PlanLayout(dialog, *applied, bound.controls, scale, false, &plan);
+    PrintEdits(bound);
+    PrintPlan(plan, nullptr, dialog, L"the dialog", bound);
+
+    // The follow-up on the copy/move dialog, inside its option group, once
+    // the options have unfolded (the dialog then has a third combo box).
+    int post = def.kind == DIALOG_COPYMOVE && applied == &def ? FindDialogDefByKind(DIALOG_COPYMOVE_POST) : -1;
+    HWND box = post >= 0 ? FindNthChild(dialog, kOptionGroupClass, 1) : nullptr;
+    bool unfolded = box && FindNthChild(dialog, kComboBoxClass, 3) != nullptr;
+    Bound postBound = {};
+    static LayoutPlan postPlan;
+    postPlan.stepCount = 0;
+    if (post >= 0) {
+        PrintOut(L"follow-up: " + DefinitionName(file, post) +
+                 L", DIALOG_COPYMOVE_POST, inside the dialog's first TMyGroupBox once it has a third TMyComboBox");
+        if (!box) PrintOut(L"  the dialog has no TMyGroupBox: nothing happens");
+        else if (!unfolded) PrintOut(L"  the dialog has no third TMyComboBox yet: the follow-up waits for it");
+        else {
+            postBound.def = &DefinitionAt(post);
+            DiscoverControls(box, *postBound.def, &postBound.controls);
+            PlanLayout(box, *postBound.def, postBound.controls, scale, true, &postPlan);
+            PrintEdits(postBound);
+            PrintPlan(postPlan, &plan, box, L"TMyGroupBox 1", postBound);
+        }
+    }
+
+    PrintOut(L"after the layout");
+    RECT centred;
+    bool centres = Centring(dialog, *applied, mainWindow, RectAfter(plan, dialog), &centred);
+    PrintWait(def);
+    PrintPositionMemory(*applied, options);
+
+    if (!options.preview) return 0;
+    ApplyLayoutPlan(plan, WriteTextOutside);
+    if (unfolded) {
+        // Planned anew now that the main layout stands, as the follow-up does.
+        DiscoverControls(box, *postBound.def, &postBound.controls);
+        PlanLayout(box, *postBound.def, postBound.controls, scale, true, &postPlan);
+        ApplyLayoutPlan(postPlan, WriteTextOutside);
+    }
+    if (centres) {
+        RECT own, over;
+        HWND reference = CentringReference(dialog, *applied, mainWindow);
+        if (GetWindowRect(dialog, &own) && reference && GetWindowRect(reference, &over) &&
+            CentredRect(own, over, applied->flags, &centred))
+            MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
+    }
+    PrintOut(L"preview: applied to " + HandleText(dialog) + L"; the position file was neither read nor written");
+    return 0;
+}

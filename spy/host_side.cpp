@@ -1,0 +1,97 @@
+#include "host_side.h"
+
+#include "../formfit/commands.h"
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+struct Registered {
+    std::wstring name;
+    HostRoutine routine;
+};
+
+// The host callback carries no context of its own, so what it collects lives
+// here; the spy runs formfit's commands on one thread, one at a time.
+struct SpyHostState {
+    std::vector<Registered> routines;
+    std::vector<std::wstring>* messages = nullptr;
+};
+SpyHostState g_host;
+
+int __cdecl SpyCallback(int op, void* record) {
+    if (!record) return 0;
+    switch (op) {
+        case HOST_OP_REGISTER: {
+            HostRegisterRecord* r = static_cast<HostRegisterRecord*>(record);
+            if (r->size != sizeof(HostRegisterRecord) || !r->name || !r->routine) return 0;
+            for (Registered& known : g_host.routines)
+                if (lstrcmpiW(known.name.c_str(), r->name) == 0) {
+                    known.routine = r->routine;
+                    return 1;
+                }
+            g_host.routines.push_back({r->name, r->routine});
+            return 1;
+        }
+        case HOST_OP_NEXT_ARG: {
+            HostNextArgRecord* r = static_cast<HostNextArgRecord*>(record);
+            return HostStyleNextToken(r->args, r->token, r->tokenBytes);
+        }
+        case HOST_OP_MESSAGE: {
+            HostMessageRecord* r = static_cast<HostMessageRecord*>(record);
+            if (r->size != sizeof(HostMessageRecord)) return 0;
+            if (g_host.messages) g_host.messages->push_back(r->text ? r->text : L"");
+            return 1;
+        }
+        default:
+            return 0;  // formfit sets no variables
+    }
+}
+
+}  // namespace
+
+int HostStyleNextToken(wchar_t* args, wchar_t* token, int tokenBytes) {
+    int room = tokenBytes / (int)sizeof(wchar_t);  // characters, terminator included
+    if (token && room > 0) token[0] = 0;
+    if (!args) return HOST_ARG_END;
+    const wchar_t* p = args;
+    while (IsBlank(*p)) ++p;
+    if (!*p) {
+        args[0] = 0;
+        return HOST_ARG_END;
+    }
+    bool isSwitch = *p == L'/';
+    bool quoted = false;
+    int length = 0;
+    for (; *p && (quoted || !IsBlank(*p)); ++p) {
+        if (*p == L'"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (token && length + 1 < room) token[length++] = *p;
+    }
+    if (token && room > 0) token[length] = 0;
+    int left = lstrlenW(p);
+    MoveMemory(args, p, (left + 1) * sizeof(wchar_t));
+    return isSwitch ? HOST_ARG_SWITCH : HOST_ARG_PLAIN;
+}
+
+void LinkFormfitToSpy(HWND mainWindow) {
+    HostInitInfo info = {0, mainWindow, SpyCallback};
+    Quorvel_PluginInit(&info);
+}
+
+bool RunCommand(const std::wstring& name, const std::wstring& args, std::vector<std::wstring>* messages) {
+    for (const Registered& known : g_host.routines) {
+        if (lstrcmpiW(known.name.c_str(), name.c_str()) != 0) continue;
+        std::vector<wchar_t> text(args.begin(), args.end());
+        text.push_back(0);
+        wchar_t result[16] = L"";
+        HostCall call = {0, text.data(), result, 16};
+        g_host.messages = messages;
+        known.routine(&call);
+        g_host.messages = nullptr;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,83 @@
+#include "targets.h"
+
+#include "console_text.h"
+#include "windows_outside.h"
+
+namespace {
+
+struct ClassSearch {
+    const wchar_t* wanted;
+    HWND found;
+};
+
+BOOL CALLBACK ClassSearchVisit(HWND window, LPARAM parameter) {
+    ClassSearch* search = reinterpret_cast<ClassSearch*>(parameter);
+    if (!IsWindowVisible(window)) return TRUE;
+    if (lstrcmpiW(ClassNameW(window).c_str(), search->wanted) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+const int PICK_SECONDS = 3;
+
+}  // namespace
+
+bool ParseHandle(const std::wstring& text, HWND* out) {
+    const wchar_t* p = text.c_str();
+    if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) p += 2;
+    if (!*p) return false;
+    ULONGLONG value = 0;
+    for (; *p; ++p) {
+        int digit;
+        if (*p >= L'0' && *p <= L'9') digit = *p - L'0';
+        else if (*p >= L'a' && *p <= L'f') digit = *p - L'a' + 10;
+        else if (*p >= L'A' && *p <= L'F') digit = *p - L'A' + 10;
+        else return false;
+        value = value * 16 + digit;
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    *out = (HWND)(ULONG_PTR)value;
+    return true;
+}
+
+HWND FindTarget(const TargetChoice& choice, std::wstring* reason) {
+    switch (choice.kind) {
+        case TargetChoice::HANDLE: {
+            HWND window = nullptr;
+            if (!ParseHandle(choice.value, &window)) {
+                *reason = L"not a window handle: " + choice.value + L" (hexadecimal, such as 0x1A2B)";
+                return nullptr;
+            }
+            if (!window || !IsWindow(window)) {
+                *reason = L"no window " + HandleText(window);
+                return nullptr;
+            }
+            return window;
+        }
+        case TargetChoice::CLASS: {
+            ClassSearch search = {choice.value.c_str(), nullptr};
+            EnumWindows(ClassSearchVisit, reinterpret_cast<LPARAM>(&search));
+            if (!search.found) *reason = L"no visible top-level window of class " + choice.value;
+            return search.found;
+        }
+        case TargetChoice::PICK: {
+            for (int left = PICK_SECONDS; left > 0; --left) {
+                PrintErr(Format(L"pointing at the dialog? picking the window under the mouse pointer in %d ...", left));
+                Sleep(1000);
+            }
+            POINT at = {0, 0};
+            HWND window = GetCursorPos(&at) ? WindowFromPoint(at) : nullptr;
+            // The pointer usually rests on a control: the dialog is its top-level window.
+            HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+            if (!root) *reason = Format(L"no window under the mouse pointer at %ld,%ld", at.x, at.y);
+            else PrintErr(L"picked " + HandleText(root));
+            return root;
+        }
+        case TargetChoice::FOREGROUND:
+        default: {
+            HWND window = GetForegroundWindow();
+            if (!window) *reason = L"no foreground window (name one with --window, --class or --pick)";
+            return window;
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "windows_outside.h"
+
+#include "../formfit/matching.h"
+
+int ReadTextOutside(HWND window, wchar_t* out, int outChars) {
+    if (!out || outChars <= 0) return 0;
+    ZeroMemory(out, outChars * sizeof(wchar_t));
+    if (!window) return 0;
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, (WPARAM)outChars, (LPARAM)out, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             SEND_TIMEOUT_MS, &copied))
+        out[0] = 0;
+    out[outChars - 1] = 0;
+    return lstrlenW(out);
+}
+
+std::wstring TextOutside(HWND window) {
+    wchar_t text[4096];
+    ReadTextOutside(window, text, 4096);
+    return text;
+}
+
+BOOL WriteTextOutside(HWND window, const wchar_t* text) {
+    DWORD_PTR result = 0;
+    if (!window) return FALSE;
+    if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, (LPARAM)(text ? text : L""), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             SEND_TIMEOUT_MS, &result))
+        return FALSE;
+    return result != 0;
+}
+
+std::wstring ClassNameW(HWND window) {
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::string ClassNameA(HWND window) {
+    char name[256] = "";
+    GetClassNameA(window, name, 256);
+    return name;
+}
+
+namespace {
+
+struct Collect {
+    std::vector<HWND>* windows;
+};
+
+BOOL CALLBACK CollectVisit(HWND child, LPARAM parameter) {
+    reinterpret_cast<Collect*>(parameter)->windows->push_back(child);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<Descendant> DescendantsInOrder(HWND dialog) {
+    std::vector<HWND> windows;
+    Collect collect = {&windows};
+    if (dialog) EnumChildWindows(dialog, CollectVisit, reinterpret_cast<LPARAM>(&collect));
+    std::vector<Descendant> out;
+    std::vector<std::string> seen;  // ANSI class names, as formfit compares them
+    std::vector<int> counts;
+    for (HWND window : windows) {
+        Descendant d;
+        d.window = window;
+        d.depth = 0;
+        for (HWND up = window; up && up != dialog && d.depth < 1000; up = GetParent(up)) ++d.depth;
+        d.cls = ClassNameW(window);
+        std::string ansi = ClassNameA(window);
+        size_t k = 0;
+        while (k < seen.size() && !SameClass(seen[k].c_str(), ansi.c_str())) ++k;
+        if (k == seen.size()) {
+            seen.push_back(ansi);
+            counts.push_back(0);
+        }
+        d.index = ++counts[k];
+        out.push_back(d);
+    }
+    return out;
+}
+
+RECT RectInParentOf(HWND window) {
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(window, &rect);
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) MapWindowPoints(nullptr, GetParent(window), (POINT*)&rect, 2);
+    return rect;
+}
