@@ -72,3 +72,25 @@ TEST_F(FormfitE2E, FollowUpWithoutOptionGroupTouchesNothingOutsideItsDialog) {
     StandInHost::Pump(300);
     ExpectRects(otherBefore);
 }
+
+// A pass comes due as a window timer on its dialog; the dialog itself must
+// never see that timer, nor keep receiving timers once the pass is done. Its
+// own timers reach it as always.
+TEST_F(FormfitE2E, TheDialogNeverSeesThePassTimer) {
+    Activate({L"AddDialog QvTimer Waited /WAIT:100 /X:10"});
+    HWND dialog = Custom(L"QvTimer", 532, 150, L"Own");
+    const UINT_PTR kOwnTimer = 7;
+    SetTimer(dialog, kOwnTimer, 30, nullptr);
+    RecordedMessages().clear();
+    ShowWindow(dialog, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(dialog) == L"Waited"; }));
+    StandInHost::Pump(300);  // a timer left running would come several times meanwhile
+    KillTimer(dialog, kOwnTimer);
+    int own = 0;
+    for (const RecordedMessage& m : RecordedMessages()) {
+        if (m.window != dialog || m.message != WM_TIMER) continue;
+        EXPECT_EQ(m.wParam, kOwnTimer) << "the dialog saw a timer it did not set";
+        own += m.wParam == kOwnTimer;
+    }
+    EXPECT_GT(own, 3);  // its own timer was not swallowed
+}
