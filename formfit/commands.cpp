@@ -31,6 +31,34 @@ int DigitValue(wchar_t c) {
     return -1;  // marked as a digit but without a decimal value: ends the number
 }
 
+// Splits a switch token at its last ':'. `name` receives the part before it
+// (or the whole token when there is none); answers true when there was a ':'
+// and then sets `value` to ParseInt of the rest.
+bool SplitSwitch(const wchar_t* token, wchar_t* name, int nameChars, LONG* value) {
+    const wchar_t* colon = 0;
+    for (const wchar_t* p = token; *p; ++p) {
+        if (*p == L':') colon = p;
+    }
+    if (!colon) {
+        lstrcpynW(name, token, nameChars);
+        return false;
+    }
+    int length = (int)(colon - token);
+    if (length > nameChars - 1) length = nameChars - 1;
+    for (int i = 0; i < length; ++i) name[i] = token[i];
+    name[length] = 0;
+    *value = ParseInt(colon + 1);
+    return true;
+}
+
+// Script text to an ANSI class name, cut so that it fits CLASS_NAME_BYTES.
+void ClassNameFromText(const wchar_t* text, char* out) {
+    char converted[CONVERT_BYTES];
+    converted[0] = 0;
+    if (!WideCharToMultiByte(CP_ACP, 0, text, -1, converted, CONVERT_BYTES, 0, 0)) converted[0] = 0;
+    converted[CONVERT_BYTES - 1] = 0;
+    lstrcpynA(out, converted, CLASS_NAME_BYTES);
+}
 }  // namespace
 
 LONG ParseInt(const wchar_t* text) {
@@ -63,30 +91,7 @@ int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token) {
     return 1;
 }
 
-bool SplitSwitch(const wchar_t* token, wchar_t* name, int nameChars, LONG* value) {
-    const wchar_t* colon = 0;
-    for (const wchar_t* p = token; *p; ++p) {
-        if (*p == L':') colon = p;
-    }
-    if (!colon) {
-        lstrcpynW(name, token, nameChars);
-        return false;
-    }
-    int length = (int)(colon - token);
-    if (length > nameChars - 1) length = nameChars - 1;
-    for (int i = 0; i < length; ++i) name[i] = token[i];
-    name[length] = 0;
-    *value = ParseInt(colon + 1);
-    return true;
-}
 
-void ClassNameFromText(const wchar_t* text, char* out) {
-    char converted[CONVERT_BYTES];
-    converted[0] = 0;
-    if (!WideCharToMultiByte(CP_ACP, 0, text, -1, converted, CONVERT_BYTES, 0, 0)) converted[0] = 0;
-    converted[CONVERT_BYTES - 1] = 0;
-    lstrcpynA(out, converted, CLASS_NAME_BYTES);
-}
 
 void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG width, LONG height,
                     const wchar_t* text) {

@@ -28,11 +28,3 @@ int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token);
 // text replaces the stored one. Tests no limit.
 void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG width, LONG height,
                     const wchar_t* text);
-
-// Splits a switch token at its last ':'. `name` receives the part before it
-// (or the whole token when there is none); answers true when there was a ':'
-// and then sets `value` to ParseInt of the rest.
-bool SplitSwitch(const wchar_t* token, wchar_t* name, int nameChars, LONG* value);
-
-// Script text to an ANSI class name, cut so that it fits CLASS_NAME_BYTES.
-void ClassNameFromText(const wchar_t* text, char* out);
