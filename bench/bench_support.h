@@ -87,6 +87,19 @@ inline std::wstring ScratchDir(const wchar_t* tag) {
     return dir;
 }
 
+// A plain top-level window of a class of its own, hidden, whose procedure is
+// `procedure`: the target of the message benchmarks.
+inline HWND CreatePlainWindow(const wchar_t* className, WNDPROC procedure) {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, className, L"plain", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
 // "5 rounds" from the first argument, or the default.
 inline int ArgCount(int argc, char** argv, int index, int fallback) {
     if (argc > index) {

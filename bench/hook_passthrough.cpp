@@ -44,16 +44,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND CreatePlainWindow() {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kPlainClass;
-    RegisterClassExW(&wc);
-    return CreateWindowExW(0, kPlainClass, L"plain", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
+HWND CreatePlainWindow() { return bench::CreatePlainWindow(kPlainClass, PlainProc); }
 
 // Nanoseconds per message for `count` messages sent to `window`.
 double SendMany(HWND window, int count) {

@@ -36,21 +36,6 @@ struct Figures {
     long nonZeroReturns = 0;
 };
 
-std::wstring Folder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L"\\/"));
-}
-
-std::wstring TempFolder(const wchar_t* tag) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"quorvel_soak_" + tag + L"_" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
     std::printf("CRASH: exception %08lX in phase %d at %ld\n", info->ExceptionRecord->ExceptionCode, g_phase.load(),
                 g_where.load());
@@ -185,8 +170,8 @@ int Capacity(HostileText& gen) {
 
 int main(int argc, char** argv) {
     unsigned seed = argc > 1 ? (unsigned)std::strtoul(argv[1], nullptr, 10) : 20261212u;
-    long cycles = argc > 2 ? std::atol(argv[2]) : 500;
-    long texts = argc > 3 ? std::atol(argv[3]) : 100000;
+    long cycles = bench::ArgCount(argc, argv, 2, 500);
+    long texts = bench::ArgCount(argc, argv, 3, 100000);
     SetUnhandledExceptionFilter(OnCrash);
     std::thread(Watchdog).detach();
     bench::Line("seed %u, %ld cycles, %ld texts per routine", seed, cycles, texts);
@@ -196,9 +181,8 @@ int main(int argc, char** argv) {
     {
         // The library is copied into a folder of its own, so that its
         // position file lands there.
-        std::wstring folder = TempFolder(L"cycles");
-        std::wstring library = folder + L"\\quorvel_formfit.dll";
-        CopyFileW((Folder() + L"\\quorvel_formfit.dll").c_str(), library.c_str(), FALSE);
+        std::wstring library = bench::ScratchDir(L"soak-cycles") + L"\\quorvel_formfit.dll";
+        CopyFileW(bench::LibraryPath(L"quorvel_formfit.dll").c_str(), library.c_str(), FALSE);
         StandInHost host;
         host.MainWindow();
         HostileText random(seed);
@@ -215,9 +199,8 @@ int main(int argc, char** argv) {
     LONGLONG textsStarted = bench::Ticks();
     g_phase = 2;
     {
-        std::wstring folder = TempFolder(L"texts");
-        std::wstring formfit = folder + L"\\quorvel_formfit.dll";
-        CopyFileW((Folder() + L"\\quorvel_formfit.dll").c_str(), formfit.c_str(), FALSE);
+        std::wstring formfit = bench::ScratchDir(L"soak-texts") + L"\\quorvel_formfit.dll";
+        CopyFileW(bench::LibraryPath(L"quorvel_formfit.dll").c_str(), formfit.c_str(), FALSE);
         HostileText gen(seed + 1, {L"/X", L"/Y", L"/W", L"/H", L"/SAVE", L"/CENTER", L"/WAIT", L"/NOSCALE",
                                    L"/QUEUEBTN", L"/VISIBLE", L"/EXISTS", L"/TEXT", L"/PARENT", L"/NARROW"},
                        {L"DIALOG_COPYMOVE", L"DIALOG_COPYMOVE_POST", L"DIALOG_COPYMOVE_PINNED", L"TButton",
@@ -254,7 +237,7 @@ int main(int argc, char** argv) {
         {
             StandInHost host;
             std::wstring error;
-            host.Load(Folder() + L"\\quorvel_probe.dll", &error);
+            host.Load(bench::LibraryPath(L"quorvel_probe.dll"), &error);
             for (const wchar_t* routine : kProbe) {
                 for (long i = 0; i < texts; ++i) {
                     g_where = figures.texts;

@@ -45,12 +45,10 @@ void AddEdits(const BuiltInEdit (&edits)[N]) {
     for (const BuiltInEdit& e : edits) AddControlEdit(e.className, e.index, e.x, e.y, e.width, e.height, L"");
 }
 
-// A new definition of `kind`; the built-in layouts never fill the store, so
-// there is always room.
+// A new definition of `kind`. The built-in layouts go only into an empty
+// store and take at most three records, so there is always room.
 DialogDef& NextDef(LONG kind) {
-    static DialogDef spare;  // only should the store ever be full
     DialogDef* def = BeginDefinition();
-    if (!def) def = &spare;
     def->kind = kind;
     lstrcpynA(def->className, KindClassName(kind), CLASS_NAME_BYTES);
     return *def;

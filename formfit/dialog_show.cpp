@@ -49,6 +49,12 @@ void FreePass(int slot, bool stopTimer) {
     pass.window = nullptr;
 }
 
+void EndPassesOf(HWND window) {
+    for (int i = 0; i < MAX_PASSES; ++i) {
+        if (g_passes.passes[i].window == window) FreePass(i, true);
+    }
+}
+
 // Starts a pass on `window` after `waitMs`; answers its record, or null when
 // none is free or no timer can be had (the pass is then not started).
 Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
@@ -159,16 +165,10 @@ void OnDialogShown(HWND dialog, const char* className) {
 
 void OnDialogHidden(HWND window) {
     SaveDialogPosition(window);  // ignores windows that were never restored
-    for (int i = 0; i < MAX_PASSES; ++i) {
-        if (g_passes.passes[i].kind != PASS_FREE && g_passes.passes[i].window == window) FreePass(i, true);
-    }
+    EndPassesOf(window);
 }
 
-void OnWindowDestroyed(HWND window) {
-    for (int i = 0; i < MAX_PASSES; ++i) {
-        if (g_passes.passes[i].kind != PASS_FREE && g_passes.passes[i].window == window) FreePass(i, true);
-    }
-}
+void OnWindowDestroyed(HWND window) { EndPassesOf(window); }
 
 bool IsPassTimer(HWND window, UINT_PTR timerId) {
     if (timerId < kPassTimerBase || timerId >= kPassTimerBase + MAX_PASSES) return false;

@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "placement.h"
+
 namespace {
 
 LONG Clamp(LONGLONG value) {
@@ -9,10 +11,6 @@ LONG Clamp(LONGLONG value) {
 }
 
 LONG Shifted(LONG base, LONG delta) { return Clamp(static_cast<LONGLONG>(base) + delta); }
-
-struct Placement {
-    LONG left, top, width, height;
-};
 
 // A window's placement in its parent's client coordinates (with
 // `insideParent`), else in screen coordinates.
@@ -36,6 +34,8 @@ Placement Moved(const Placement& p, const LayoutStep& step) {
                        Shifted(p.height, step.dh)};
     return moved;
 }
+
+bool WantsCentring(DWORD flags) { return (flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT)) != 0; }
 
 RECT ToRect(const Placement& p) {
     RECT r = {p.left, p.top, Shifted(p.left, p.width), Shifted(p.top, p.height)};
@@ -123,7 +123,7 @@ void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
 }
 
 bool CentredRect(const RECT& own, const RECT& over, DWORD flags, RECT* out) {
-    if (!(flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT))) return false;
+    if (!WantsCentring(flags)) return false;
     LONG width = own.right - own.left;
     LONG height = own.bottom - own.top;
     LONG x = own.left;
@@ -140,7 +140,7 @@ HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow) {
 }
 
 void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
-    if (!(def.flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT))) return;
+    if (!WantsCentring(def.flags)) return;
     RECT own;
     if (!GetWindowRect(dialog, &own)) return;
     HWND reference = CentringReference(dialog, def, mainWindow);

@@ -36,7 +36,7 @@ ULONGLONG Gap(LONGLONG low, LONGLONG high, LONGLONG otherLow, LONGLONG otherHigh
 
 // The four rules, relative to the edges of one monitor. Every sum is taken
 // in 64 bits; every result lies between values that fit in 32 bits.
-void FitToMonitor(MonitorFitBox& box, const RECT& monitor) {
+void FitToMonitor(Placement& box, const RECT& monitor) {
     const LONGLONG monitorLeft = monitor.left, monitorTop = monitor.top;
     const LONGLONG monitorWidth = (LONGLONG)monitor.right - monitor.left;
     const LONGLONG monitorHeight = (LONGLONG)monitor.bottom - monitor.top;
@@ -95,7 +95,7 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
 
 }  // namespace
 
-int NearestMonitor(const MonitorFitBox& box, const RECT* monitors, int count) {
+int NearestMonitor(const Placement& box, const RECT* monitors, int count) {
     // An empty box is taken as one pixel, so that it belongs to the monitor
     // that holds its corner, as a point would.
     const LONGLONG left = box.left, top = box.top;
@@ -125,13 +125,13 @@ int NearestMonitor(const MonitorFitBox& box, const RECT* monitors, int count) {
     return byArea >= 0 ? byArea : byDistance;
 }
 
-void FitToMonitors(MonitorFitBox& box, const RECT* monitors, int count) {
+void FitToMonitors(Placement& box, const RECT* monitors, int count) {
     const int nearest = NearestMonitor(box, monitors, count);
     if (nearest >= 0) FitToMonitor(box, monitors[nearest]);
 }
 
-void KeepOnNearestMonitor(LONG& left, LONG& top, LONG& width, LONG& height) {
-    MonitorFitBox box = {left, top, width, height};
+void KeepOnNearestMonitor(Placement& box) {
+    const LONG left = box.left, top = box.top, width = box.width, height = box.height;
     MonitorList list;
     ZeroMemory(&list, sizeof(list));
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&list));
@@ -152,8 +152,4 @@ void KeepOnNearestMonitor(LONG& left, LONG& top, LONG& width, LONG& height) {
         list.count = 1;
     }
     FitToMonitors(box, list.rects, list.count);
-    left = box.left;
-    top = box.top;
-    width = box.width;
-    height = box.height;
 }

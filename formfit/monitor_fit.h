@@ -7,11 +7,7 @@
 
 #include <windows.h>
 
-// A dialog's outer rectangle as stored in the position file: any 32-bit
-// values, so right and bottom edges are only ever computed in 64 bits.
-struct MonitorFitBox {
-    LONG left, top, width, height;
-};
+#include "placement.h"
 
 // Most monitors held at once; with more, the system picks the nearest one.
 const int MAX_FIT_MONITORS = 16;
@@ -21,15 +17,15 @@ const int MAX_FIT_MONITORS = 16;
 // intersects, the smallest distance between the edges; ties go to the lower
 // index (the primary monitor comes first). A width or height below 1 counts
 // as 1 for the choice. Answers -1 when `count` is below 1.
-int NearestMonitor(const MonitorFitBox& box, const RECT* monitors, int count);
+int NearestMonitor(const Placement& box, const RECT* monitors, int count);
 
 // Moves and, where it is larger, shrinks `box` onto its nearest monitor among
 // `monitors` (full monitor rectangles). A box lying wholly on a monitor does
 // not change. With `count` below 1 nothing changes.
-void FitToMonitors(MonitorFitBox& box, const RECT* monitors, int count);
+void FitToMonitors(Placement& box, const RECT* monitors, int count);
 
 // Collects the monitors that are attached now (primary first) and fits the
 // dialog's rectangle to them. With more monitors than can be held, the system
 // names the nearest one; where no monitor can be found at all, the primary
 // screen's size from the system metrics stands in.
-void KeepOnNearestMonitor(LONG& left, LONG& top, LONG& width, LONG& height);
+void KeepOnNearestMonitor(Placement& placement);

@@ -15,7 +15,6 @@ const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
 const wchar_t RESTORED_PROPERTY[] = L"QuorvelFormfitRestored";
 
 const int LAYOUT_TEXT_BYTES = 2048;
-const int SECTION_CHARS = SECTION_NAME_CHARS;
 
 // Appends `text` to `out` (which holds `used` bytes of `capacity`), cut so
 // that the terminator still fits.
@@ -31,15 +30,6 @@ int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
 }
 
 bool SectionMissing(const wchar_t* section) { return ReadKey(section, L"Left", -1) == -1; }
-
-struct Placement {
-    LONG left, top, width, height;
-};
-
-
-bool operator!=(const Placement& a, const Placement& b) {
-    return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height;
-}
 
 }  // namespace
 
@@ -212,11 +202,11 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     if (!GetWindowRect(window, &rect)) return;
     const Placement current = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 
-    wchar_t layoutSection[SECTION_CHARS];
+    wchar_t layoutSection[SECTION_NAME_CHARS];
     SectionName(def.layoutHash, layoutSection);
     if (SectionMissing(layoutSection)) WritePositionSection(rect, layoutSection);
 
-    wchar_t resolutionSection[SECTION_CHARS];
+    wchar_t resolutionSection[SECTION_NAME_CHARS];
     const wchar_t* source = layoutSection;
     DWORD resolutionHash = 0;
     if (g_settings.screenResDependent) {
@@ -243,7 +233,7 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     // size, out of the user's reach: the dialog keeps its own size then.
     if (wanted.width < 1) wanted.width = current.width;
     if (wanted.height < 1) wanted.height = current.height;
-    KeepOnNearestMonitor(wanted.left, wanted.top, wanted.width, wanted.height);
+    KeepOnNearestMonitor(wanted);
 
     if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
 
@@ -259,7 +249,7 @@ void SaveDialogPosition(HWND window) {
 
     RECT rect;
     if (!GetWindowRect(window, &rect)) return;
-    wchar_t section[SECTION_CHARS];
+    wchar_t section[SECTION_NAME_CHARS];
     SectionName(layoutHash, section);
     WritePositionSection(rect, section);
     if (g_settings.screenResDependent) {

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::wstring Trim(const std::wstring& text) {
-    size_t begin = text.find_first_not_of(L" \t\r\n");
-    if (begin == std::wstring::npos) return L"";
-    size_t end = text.find_last_not_of(L" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 bool ReadBytes(const std::wstring& path, std::string* bytes, std::wstring* why) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -77,17 +70,10 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         *error = path + L":0: " + why;
         return false;
     }
-    std::wstring text = DecodeScriptBytes(bytes);
-    size_t start = 0;
-    for (int number = 1; start <= text.size(); ++number) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        if (line.empty() || line[0] == L'#') continue;
-        size_t gap = line.find_first_of(L" \t");
-        std::wstring word = line.substr(0, gap);
-        std::wstring rest = gap == std::wstring::npos ? L"" : Trim(line.substr(gap));
+    for (const ScriptLine& scriptLine : ScriptLines(DecodeScriptBytes(bytes))) {
+        int number = scriptLine.number;
+        const std::wstring& word = scriptLine.word;
+        const std::wstring& rest = scriptLine.rest;
         std::wstring where = path + Format(L":%d: ", number);
 
         if (lstrcmpiW(word.c_str(), L"ModifyDialogs") == 0) {
@@ -117,7 +103,7 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         for (const std::wstring& message : messages) PrintErr(where + message);
         if (addDialog && DefinitionCount() > before) {
             out->lines.push_back(number);
-            out->texts.push_back(line);
+            out->texts.push_back(scriptLine.text);
         }
     }
     // A file without ModifyDialogs is explained as if it ended with one.

@@ -4,8 +4,6 @@
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
 struct Registered {
     std::wstring name;
     HostRoutine routine;
@@ -49,32 +47,6 @@ int __cdecl SpyCallback(int op, void* record) {
 }
 
 }  // namespace
-
-int HostStyleNextToken(wchar_t* args, wchar_t* token, int tokenBytes) {
-    int room = tokenBytes / (int)sizeof(wchar_t);  // characters, terminator included
-    if (token && room > 0) token[0] = 0;
-    if (!args) return HOST_ARG_END;
-    const wchar_t* p = args;
-    while (IsBlank(*p)) ++p;
-    if (!*p) {
-        args[0] = 0;
-        return HOST_ARG_END;
-    }
-    bool isSwitch = *p == L'/';
-    bool quoted = false;
-    int length = 0;
-    for (; *p && (quoted || !IsBlank(*p)); ++p) {
-        if (*p == L'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (token && length + 1 < room) token[length++] = *p;
-    }
-    if (token && room > 0) token[length] = 0;
-    int left = lstrlenW(p);
-    MoveMemory(args, p, (left + 1) * sizeof(wchar_t));
-    return isSwitch ? HOST_ARG_SWITCH : HOST_ARG_PLAIN;
-}
 
 void LinkFormfitToSpy(HWND mainWindow) {
     HostInitInfo info = {0, mainWindow, SpyCallback};

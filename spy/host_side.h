@@ -10,14 +10,8 @@
 #include <vector>
 
 #include "../host/host_api.h"
+#include "../host/script_text.h"
 
-// The host's tokenizer: blanks (space, tab, line breaks) separate tokens,
-// double quotes group blanks into a token and are dropped, a token whose first
-// character is '/' is a switch (HOST_ARG_SWITCH, else HOST_ARG_PLAIN; at the
-// end HOST_ARG_END). A token longer than the buffer is cut so that its
-// terminator fits. The progress is kept in `args` itself: what is left is
-// moved to its front. `tokenBytes` is the token buffer's size in bytes.
-int HostStyleNextToken(wchar_t* args, wchar_t* token, int tokenBytes);
 
 // Links formfit's command code to this host: Quorvel_PluginInit with the
 // spy's callback and the given main window. Call once, before RunCommand.

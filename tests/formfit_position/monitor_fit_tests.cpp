@@ -8,11 +8,11 @@
 #include "../../formfit/monitor_fit.h"
 
 // Beside the record's own namespace, where the assertions look for them.
-bool operator==(const MonitorFitBox& a, const MonitorFitBox& b) {
+bool operator==(const Placement& a, const Placement& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
-std::ostream& operator<<(std::ostream& out, const MonitorFitBox& b) {
+std::ostream& operator<<(std::ostream& out, const Placement& b) {
     return out << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
 }
 
@@ -32,7 +32,7 @@ const std::vector<RECT> kMixed = {kPrimary, {1920, 200, 3200, 1224}};
 const LONG kMax = 2147483647;
 const LONG kMin = -2147483647 - 1;
 
-MonitorFitBox Fit(MonitorFitBox box, const std::vector<RECT>& monitors) {
+Placement Fit(Placement box, const std::vector<RECT>& monitors) {
     FitToMonitors(box, monitors.data(), (int)monitors.size());
     return box;
 }
@@ -41,7 +41,7 @@ TEST(MonitorFit, TheClampOverMonitorLayouts) {
     struct Case {
         const char* name;
         const std::vector<RECT>& monitors;
-        MonitorFitBox box, expected;
+        Placement box, expected;
     } cases[] = {
         // One monitor: the rules a single screen always had.
         {"one: on the screen", kSingle, {100, 120, 400, 300}, {100, 120, 400, 300}},
@@ -127,7 +127,7 @@ TEST(MonitorFit, TheNearestMonitorIsChosenAsTheSystemChoosesIt) {
     struct Case {
         const char* name;
         const std::vector<RECT>& monitors;
-        MonitorFitBox box;
+        Placement box;
         int expected;
     } cases[] = {
         {"largest intersection", kRight, {1800, 100, 600, 400}, 1},
@@ -145,16 +145,16 @@ TEST(MonitorFit, TheNearestMonitorIsChosenAsTheSystemChoosesIt) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NearestMonitor(c.box, c.monitors.data(), (int)c.monitors.size()), c.expected);
     }
-    const MonitorFitBox box = {10, 10, 20, 20};
+    const Placement box = {10, 10, 20, 20};
     EXPECT_EQ(NearestMonitor(box, nullptr, 0), -1);
-    MonitorFitBox unchanged = box;
+    Placement unchanged = box;
     FitToMonitors(unchanged, nullptr, 0);
     EXPECT_EQ(unchanged, box);
 }
 
 // The primary-screen clamp as it stood before several monitors were known,
 // kept here as the reference that one monitor must still match.
-MonitorFitBox PrimaryScreenClamp(MonitorFitBox p, LONGLONG screenWidth, LONGLONG screenHeight) {
+Placement PrimaryScreenClamp(Placement p, LONGLONG screenWidth, LONGLONG screenHeight) {
     if (p.left < 0) p.left = 0;
     if ((LONGLONG)p.left + p.width > screenWidth) {
         p.left = (LONG)(screenWidth - p.width);
@@ -182,9 +182,9 @@ TEST(MonitorFit, OneMonitorGivesTheFormerResultForEveryMixOfEdgeValues) {
             for (LONG width : values)
                 for (LONG height : values) {
                     if (width < 0 || height < 0) continue;  // a restore never hands over a negative size
-                    const MonitorFitBox box = {left, top, width, height};
-                    const MonitorFitBox expected = PrimaryScreenClamp(box, 1280, 1024);
-                    const MonitorFitBox got = Fit(box, kSingle);
+                    const Placement box = {left, top, width, height};
+                    const Placement expected = PrimaryScreenClamp(box, 1280, 1024);
+                    const Placement got = Fit(box, kSingle);
                     if (!(got == expected) && ++differences <= 5) ADD_FAILURE() << box << " gave " << got << ", not " << expected;
                 }
 }
@@ -220,7 +220,7 @@ TEST(MonitorFit, TheMonitorsOfThisMachine) {
         const LONG width = m.right - m.left, height = m.bottom - m.top;
         struct Case {
             const char* name;
-            MonitorFitBox box;
+            Placement box;
         } cases[] = {
             {"wholly on it", {m.left + width / 4, m.top + height / 4, width / 2, height / 2}},
             // Mostly on it, so that a neighbour never ties with it.
@@ -231,14 +231,14 @@ TEST(MonitorFit, TheMonitorsOfThisMachine) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const MonitorFitBox& b = c.box;
+            const Placement& b = c.box;
             // Where the system puts this rectangle, the clamp keeps it.
             RECT rect = {b.left, b.top, b.left + (b.width ? b.width : 1), b.top + (b.height ? b.height : 1)};
             RECT target = MonitorOf(rect);
-            MonitorFitBox expected = b;
+            Placement expected = b;
             FitToMonitors(expected, &target, 1);
-            MonitorFitBox got = b;
-            KeepOnNearestMonitor(got.left, got.top, got.width, got.height);
+            Placement got = b;
+            KeepOnNearestMonitor(got);
             EXPECT_EQ(got, expected);
             if (b.left >= m.left && b.top >= m.top && b.left + b.width <= m.right && b.top + b.height <= m.bottom) {
                 EXPECT_EQ(got, b) << "a dialog wholly on a monitor moved";

@@ -173,6 +173,7 @@ TEST_F(HostileProbe, GetSysColorTakesAnyArgumentText) {
 // test's run, so that code 115 has the longest answer to write.
 class HostileWallpaper : public HostileProbe {
 protected:
+    SessionSettingLock lock{L"QuorvelTestWallpaper"};  // one wallpaper test at a time, across programs
     void SetUp() override {
         HostileProbe::SetUp();
         SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, saved, 0);

@@ -130,9 +130,11 @@ TEST_F(SystemQueriesTest, SystemParametersInfoRejectsCodesOutsideItsTable) {
     }
 }
 
-// Sets the wallpaper for this session only and puts the old one back.
+// Sets the wallpaper for this session only and puts the old one back; one
+// such test at a time, across the test programs.
 class WallpaperTest : public ProbeTest {
 protected:
+    SessionSettingLock lock{L"QuorvelTestWallpaper"};
     void SetUp() override {
         ProbeTest::SetUp();
         SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, saved, 0);

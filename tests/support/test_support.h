@@ -17,6 +17,27 @@ std::wstring CopyFileTo(const std::wstring& source, const std::wstring& folder);
 std::string ReadFileBytes(const std::wstring& path);
 // Writes bytes to a file, replacing it.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+// Holds a lock named `name` across test processes for its lifetime: tests
+// that change a setting of the whole session (the wallpaper) run one at a
+// time even when CTest runs several programs at once.
+class SessionSettingLock {
+public:
+    explicit SessionSettingLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, name)) {
+        if (mutex_) WaitForSingleObject(mutex_, 60000);
+    }
+    ~SessionSettingLock() {
+        if (mutex_) {
+            ReleaseMutex(mutex_);
+            CloseHandle(mutex_);
+        }
+    }
+    SessionSettingLock(const SessionSettingLock&) = delete;
+    SessionSettingLock& operator=(const SessionSettingLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
 // UTF-16 <-> UTF-8 for messages in assertions.
 std::string Narrow(const std::wstring& text);
 std::wstring Widen(const std::string& text);

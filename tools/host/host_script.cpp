@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "../../host/script_text.h"
 #include "utf.h"
 
 namespace {
@@ -16,13 +17,6 @@ struct NamedCommand {
 std::vector<NamedCommand>& Commands() {
     static std::vector<NamedCommand> commands;
     return commands;
-}
-
-std::wstring Trim(const std::wstring& text) {
-    size_t begin = text.find_first_not_of(L" \t\r\n");
-    if (begin == std::wstring::npos) return L"";
-    size_t end = text.find_last_not_of(L" \t\r\n");
-    return text.substr(begin, end - begin + 1);
 }
 
 bool IsAbsolute(const std::wstring& path) {
@@ -121,17 +115,10 @@ int RunScript(StandInHost& host, const std::wstring& path) {
 
     size_t slash = path.find_last_of(L"\\/");
     ScriptContext context{host, slash == std::wstring::npos ? L"" : path.substr(0, slash), L""};
-    std::wstring text = Utf16(bytes);
-    size_t start = 0;
-    for (int number = 1; start <= text.size(); ++number) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        if (line.empty() || line[0] == L'#') continue;
-        size_t gap = line.find_first_of(L" \t");
-        std::wstring word = line.substr(0, gap);
-        std::wstring rest = gap == std::wstring::npos ? L"" : Trim(line.substr(gap));
+    for (const ScriptLine& line : ScriptLines(Utf16(bytes))) {
+        int number = line.number;
+        const std::wstring& word = line.word;
+        const std::wstring& rest = line.rest;
         std::wstring error;
         bool ok = false, known = false;
         for (const NamedCommand& command : Commands())

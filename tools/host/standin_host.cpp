@@ -5,6 +5,7 @@
 
 #include "main_window.h"
 #include "utf.h"
+#include "../../host/script_text.h"
 
 static StandInHost* g_current = nullptr;
 
@@ -102,33 +103,8 @@ void StandInHost::Pump(DWORD ms) {
     }
 }
 
-static bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
 int StandInHost::NextToken(wchar_t* args, wchar_t* token, int tokenBytes) {
-    int room = tokenBytes / (int)sizeof(wchar_t);  // characters, terminator included
-    if (token && room > 0) token[0] = 0;
-    if (!args) return HOST_ARG_END;
-    const wchar_t* p = args;
-    while (IsBlank(*p)) ++p;
-    if (!*p) {
-        args[0] = 0;
-        return HOST_ARG_END;
-    }
-    bool isSwitch = *p == L'/';
-    bool quoted = false;
-    int length = 0;
-    for (; *p && (quoted || !IsBlank(*p)); ++p) {
-        if (*p == L'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (token && length + 1 < room) token[length++] = *p;
-    }
-    if (token && room > 0) token[length] = 0;
-    // Keep the progress in the caller's buffer: what is left moves to its front.
-    size_t left = wcslen(p);
-    memmove(args, p, (left + 1) * sizeof(wchar_t));
-    return isSwitch ? HOST_ARG_SWITCH : HOST_ARG_PLAIN;
+    return HostStyleNextToken(args, token, tokenBytes);
 }
 
 int __cdecl StandInHost::Callback(int op, void* record) {
