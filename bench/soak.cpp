@@ -17,6 +17,7 @@
 
 #include "../tests/hostile_probe/hostile_text.h"
 #include "bench_support.h"
+#include "exception_watch.h"
 #include "filemanager.h"
 #include "standin_host.h"
 
@@ -29,6 +30,7 @@ std::atomic<long> g_where(0);      // the cycle or text being worked on
 struct Figures {
     long cycles = 0;
     long secondThreadUnloads = 0;
+    long retrievingUnloads = 0;  // of those, with the user-interface thread retrieving posted messages
     long stillMapped = 0;
     long staleReloads = 0;
     long texts = 0;
@@ -118,10 +120,14 @@ void Cycle(StandInHost& host, const std::wstring& library, long n, HostileText& 
     for (int step = 0; step < 400; ++step) {
         if (onSecondThread ? unloaded.load() : GetTickCount() - start >= unloadAfter) break;
         HWND window = random.OneIn(2) ? custom : copyMove;
-        switch (random.Below(5)) {
+        switch (random.Below(6)) {
             case 0: ShowWindow(window, SW_SHOWNOACTIVATE); break;
             case 1: ShowWindow(window, SW_HIDE); break;
             case 2: UnfoldCopyOptions(copyMove); break;
+            case 3:
+                // The owner minimised or restored, told as Windows tells it.
+                SendMessageW(window, WM_SHOWWINDOW, random.OneIn(2), random.OneIn(2) ? SW_PARENTCLOSING : SW_PARENTOPENING);
+                break;
             default: break;
         }
         Pump(random.Below(6));
@@ -129,17 +135,33 @@ void Cycle(StandInHost& host, const std::wstring& library, long n, HostileText& 
     if (onSecondThread) {
         // The user-interface thread keeps working while the other thread
         // unloads, as a file manager would.
+        // Either it shows and hides a dialog, or it retrieves posted
+        // messages as fast as it can, so that the message hook is being
+        // entered at the moment the hooks go.
+        bool retrieving = random.OneIn(2);
+        HWND main = host.MainWindow();
         while (!unloaded.load()) {
-            ShowWindow(custom, SW_SHOWNOACTIVATE);
-            Pump(1);
-            ShowWindow(custom, SW_HIDE);
+            if (retrieving) {
+                for (int i = 0; i < 20; ++i) PostMessageW(main, WM_NULL, 0, 0);
+                MSG message;
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+                ++g_progress;
+            } else {
+                ShowWindow(custom, SW_SHOWNOACTIVATE);
+                Pump(1);
+                ShowWindow(custom, SW_HIDE);
+            }
         }
         unloader.join();
+        if (retrieving) ++figures.retrievingUnloads;
     } else {
         host.Unload();
     }
     if (Mapped(library)) ++figures.stillMapped;
-    Pump(random.Below(20));  // a timer left behind only posts a message
+    // A hook left behind runs when a posted message is retrieved; a timer
+    // left behind ticks.
+    PostMessageW(host.MainWindow(), WM_NULL, 0, 0);
+    Pump(random.Below(20) + 1);
     DestroyWindow(custom);
     DestroyWindow(copyMove);
     ++figures.cycles;
@@ -193,8 +215,8 @@ int main(int argc, char** argv) {
         }
     }
     double cycleSeconds = bench::ElapsedNs(started) / 1e9;
-    bench::Line("cycles: %ld (unloaded on a second thread: %ld) in %.1f s", figures.cycles,
-                figures.secondThreadUnloads, cycleSeconds);
+    bench::Line("cycles: %ld (unloaded on a second thread: %ld, %ld of them while retrieving posted messages) in %.1f s",
+                figures.cycles, figures.secondThreadUnloads, figures.retrievingUnloads, cycleSeconds);
 
     LONGLONG textsStarted = bench::Ticks();
     g_phase = 2;
@@ -252,11 +274,16 @@ int main(int argc, char** argv) {
     bench::Line("crashes: 0");
     bench::Line("hangs: 0");
     bench::Line("library still mapped after FreeLibrary: %ld", figures.stillMapped);
+    // Counted by a vectored handler over the images' ranges, loaded or freed:
+    // Wine swallows a fault inside a hook procedure, Windows would crash.
+    long faults = ExceptionsInWatchedImages();
+    bench::Line("exceptions inside our images: %ld", faults);
+    if (faults) std::printf("%s", DescribeExceptionsInWatchedImages(0).c_str());
     bench::Line("stale reloads: %ld", figures.staleReloads);
     bench::Line("guards overwritten: %ld", figures.guardsOverwritten);
     bench::Line("routines returning other than 0: %ld", figures.nonZeroReturns);
     bench::Line("time: %.1f s", cycleSeconds + textSeconds);
-    bool clean = !figures.stillMapped && !figures.staleReloads && !figures.guardsOverwritten && !figures.nonZeroReturns;
+    bool clean = !faults && !figures.stillMapped && !figures.staleReloads && !figures.guardsOverwritten && !figures.nonZeroReturns;
     std::fflush(stdout);
     ExitProcess(clean ? 0 : 1);
 }

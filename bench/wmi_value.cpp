@@ -30,11 +30,10 @@ const wchar_t kQuery[] = L"SELECT Caption FROM Win32_OperatingSystem";
 std::wstring DirectQuery(const wchar_t* property, const wchar_t* query) {
     std::wstring answer;
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return answer;
-    HRESULT hr = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
-                                      RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+    // Process security is left to the process: the blanket is set on each
+    // proxy, as the library does.
     IWbemLocator* locator = nullptr;
-    if ((hr == S_OK || hr == RPC_E_TOO_LATE) &&
-        SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+    if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
                                    reinterpret_cast<void**>(&locator)))) {
         BSTR space = SysAllocString(L"ROOT\\CIMV2");
         BSTR language = SysAllocString(L"WQL");
@@ -47,6 +46,9 @@ std::wstring DirectQuery(const wchar_t* property, const wchar_t* query) {
                                             EOAC_NONE)) &&
                 SUCCEEDED(services->ExecQuery(language, text, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
                                               nullptr, &objects))) {
+                HRESULT hr = CoSetProxyBlanket(objects, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr,
+                                               RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+                (void)hr;  // an enumerator that is no proxy takes no blanket
                 for (;;) {
                     IWbemClassObject* object = nullptr;
                     ULONG returned = 0;

@@ -1,7 +1,7 @@
 #include "definitions.h"
 
 #include "builtin_layouts.h"
-#include "position_memory.h"
+#include "layout_hash.h"
 
 namespace {
 

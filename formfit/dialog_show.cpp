@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "matching.h"
 #include "position_memory.h"
+#include "watcher.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
     }
     if (free < 0) return nullptr;
     UINT wait = waitMs > 0 ? static_cast<UINT>(waitMs) : 0;
-    // A timer procedure would point into this library, which may be gone
-    // when the timer fires: the timer only posts WM_TIMER, which the
-    // message hook takes while the library is there.
-    if (!SetTimer(window, TimerIdOf(free), wait, nullptr)) return nullptr;
+    // The timer's procedure lies outside the library, in the hook gate: while
+    // the library is there the message hook takes the WM_TIMER before it is
+    // dispatched; once the library is gone the procedure stops the timer.
+    if (!SetTimer(window, TimerIdOf(free), wait, PassTimerProcedure())) return nullptr;
     Pass& pass = g_passes.passes[free];
     pass.kind = kind;
     pass.window = window;
@@ -78,6 +79,11 @@ Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
 }
 
 bool StyleVisible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Marks a dialog that its owner's minimise hid: it is still open.
+const wchar_t kHiddenByOwnerProperty[] = L"QuorvelFormfitHiddenByOwner";
+
+bool HiddenByOwner(HWND window) { return GetPropW(window, kHiddenByOwnerProperty) != nullptr; }
 
 void Lay(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent) {
     LayoutPlan plan;
@@ -97,9 +103,11 @@ void RunDelayed(Pass& pass) {
 
 // Answers true when the follow-up is done.
 bool RunFollowUp(Pass& pass) {
+    if (!IsWindow(pass.window)) return true;
     // A hidden dialog cannot unfold its options; its next show starts a
-    // follow-up of its own.
-    if (!IsWindow(pass.window) || !StyleVisible(pass.window)) return true;
+    // follow-up of its own. One hidden only because its owner is minimised
+    // is still open, and its follow-up waits for the owner's restore.
+    if (!StyleVisible(pass.window)) return !HiddenByOwner(pass.window);
     if (!FindNthChild(pass.window, kComboBoxClass, kUnfoldedComboBoxes)) return false;
     // Inside the group the box plays the dialog's part: the edits count its
     // descendants and its own offsets move it.
@@ -168,7 +176,27 @@ void OnDialogHidden(HWND window) {
     EndPassesOf(window);
 }
 
-void OnWindowDestroyed(HWND window) { EndPassesOf(window); }
+void OnWindowDestroyed(HWND window) {
+    EndPassesOf(window);
+    ForgetDialogPosition(window);
+    RemovePropW(window, kHiddenByOwnerProperty);
+}
+
+void OnOwnerHidesOrShows(HWND dialog, bool opening) {
+    if (!opening) {
+        if (StyleVisible(dialog)) SetPropW(dialog, kHiddenByOwnerProperty, reinterpret_cast<HANDLE>(1));
+        return;
+    }
+    // A dialog that stayed visible through the minimise (its procedure did
+    // not hide it) gets no show of its own now.
+    if (StyleVisible(dialog)) RemovePropW(dialog, kHiddenByOwnerProperty);
+}
+
+bool PartOfOwnersChange(HWND window, bool shown) {
+    if (!HiddenByOwner(window)) return false;
+    if (shown) RemovePropW(window, kHiddenByOwnerProperty);
+    return true;
+}
 
 bool IsPassTimer(HWND window, UINT_PTR timerId) {
     if (timerId < kPassTimerBase || timerId >= kPassTimerBase + MAX_PASSES) return false;

@@ -9,14 +9,16 @@
 #include "watcher.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    // The library carries a static TLS directory (the C run-time's), so the
+    // loader calls it for every thread that starts or ends whatever it asks
+    // for: thread notifications are not turned off, and are ignored.
     if (reason == DLL_PROCESS_ATTACH) {
-        // Threads of the file manager come and go without any work of ours.
-        DisableThreadLibraryCalls(instance);
         AttachHostLink(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
         // A non-null `reserved` means the process is ending: its other
-        // threads are gone already.
-        StopWatcher(reserved != nullptr);
+        // threads are gone, maybe in the middle of our code, and the memory
+        // goes with the process. Nothing is touched then.
+        StopWatcher();
     }
     return TRUE;
 }

@@ -14,15 +14,6 @@ const wchar_t RESOLUTION_HASH_PROPERTY[] = L"DHASH";
 // window from one that was never restored.
 const wchar_t RESTORED_PROPERTY[] = L"QuorvelFormfitRestored";
 
-const int LAYOUT_TEXT_BYTES = 2048;
-
-// Appends `text` to `out` (which holds `used` bytes of `capacity`), cut so
-// that the terminator still fits.
-void Append(char* out, int capacity, int& used, const char* text) {
-    for (; *text && used < capacity - 1; ++text) out[used++] = *text;
-    out[used] = 0;
-}
-
 int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
     const wchar_t* path = g_settings.path;
     if (!path[0]) return fallback;
@@ -32,51 +23,6 @@ int ReadKey(const wchar_t* section, const wchar_t* key, int fallback) {
 bool SectionMissing(const wchar_t* section) { return ReadKey(section, L"Left", -1) == -1; }
 
 }  // namespace
-
-DWORD TextHash(const char* text, DWORD seed) {
-    DWORD h = seed;
-    if (!text) return h;
-    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
-        h += *p;
-        h -= (h << 13) | (h >> 19);
-    }
-    return h;
-}
-
-void LayoutText(const DialogDef& def, char* out, int outBytes) {
-    if (outBytes <= 0) return;
-    ZeroMemory(out, outBytes);
-    int used = 0;
-    Append(out, outBytes, used, def.className);
-    for (LONG i = 0; i < ConditionCountOf(def); ++i) {
-        const DialogCondition& c = def.conditions[i];
-        Append(out, outBytes, used, c.className);
-        char number[16];
-        wsprintfA(number, "%d", (int)c.index);
-        Append(out, outBytes, used, number);
-        switch (c.type) {
-            case COND_VISIBLE: Append(out, outBytes, used, "VIS1"); break;
-            case COND_HIDDEN: Append(out, outBytes, used, "VIS0"); break;
-            case COND_EXISTS: Append(out, outBytes, used, "EXI1"); break;
-            case COND_ABSENT: Append(out, outBytes, used, "EXI0"); break;
-            case COND_TEXT: {
-                char text[TEXT_CHARS * 2];
-                text[0] = 0;
-                if (!WideCharToMultiByte(CP_ACP, 0, c.text, -1, text, sizeof(text), 0, 0)) text[0] = 0;
-                text[sizeof(text) - 1] = 0;
-                Append(out, outBytes, used, text);
-                break;
-            }
-            default: break;
-        }
-    }
-}
-
-DWORD ComputeLayoutHash(const DialogDef& def) {
-    char text[LAYOUT_TEXT_BYTES];
-    LayoutText(def, text, LAYOUT_TEXT_BYTES);
-    return TextHash(text, 0);
-}
 
 void SectionName(DWORD hash, wchar_t* out) { wsprintfW(out, L"%X", hash); }
 
@@ -114,6 +60,19 @@ bool PositionPathFromModulePath(const wchar_t* modulePath, wchar_t* out, int out
     return true;
 }
 
+bool ReadModulePath(HMODULE module, wchar_t* out, int outChars) {
+    if (outChars <= 0) return false;
+    DWORD length = GetModuleFileNameW(module, out, static_cast<DWORD>(outChars));
+    // A path that fills the whole buffer was cut (Windows XP does not even
+    // end it): a file beside a cut path would be somebody else's.
+    if (length == 0 || length >= static_cast<DWORD>(outChars)) {
+        out[0] = 0;
+        return false;
+    }
+    out[length] = 0;
+    return true;
+}
+
 void ReadCommonSettings() {
     static const wchar_t* const KEYS[3] = {L"ScreenResDependent", L"RestoreFromLastRes", L"NoRestartToCreate"};
     const wchar_t* path = g_settings.path;
@@ -132,15 +91,12 @@ void ReadCommonSettings() {
 }
 
 void PreparePositionMemory(HMODULE module) {
-    wchar_t modulePath[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameW(module, modulePath, MAX_PATH);
-    modulePath[MAX_PATH] = 0;
-    if (length == 0) {
-        // Without our own path there is no place to remember positions.
-        g_settings.path[0] = 0;
-    } else {
-        if (length < MAX_PATH) modulePath[length] = 0;
+    wchar_t modulePath[POSITION_PATH_CHARS];
+    // Without our own whole path there is no place to remember positions.
+    if (ReadModulePath(module, modulePath, POSITION_PATH_CHARS)) {
         PositionPathFromModulePath(modulePath, g_settings.path, POSITION_PATH_CHARS);
+    } else {
+        g_settings.path[0] = 0;
     }
     ResolutionTextNow(g_settings.resolutionText, RESOLUTION_TEXT_BYTES);
     g_settings.screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -256,4 +212,11 @@ void SaveDialogPosition(HWND window) {
         SectionName(resolutionHash, section);
         WritePositionSection(rect, section);
     }
+}
+
+void ForgetDialogPosition(HWND window) {
+    // A window's properties must be gone before it is destroyed.
+    RemovePropW(window, HASH_PROPERTY);
+    RemovePropW(window, RESOLUTION_HASH_PROPERTY);
+    RemovePropW(window, RESTORED_PROPERTY);
 }

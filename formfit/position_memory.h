@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "definitions.h"
+#include "layout_hash.h"
 
 enum {
     POSITION_PATH_CHARS = 276,
@@ -13,11 +14,6 @@ enum {
     SECTION_NAME_CHARS = 16,
 };
 
-// 32-bit hash over the bytes of a NUL-terminated ANSI text, from `seed`.
-DWORD TextHash(const char* text, DWORD seed);
-// The bytes that name a definition's layout: its class and its conditions.
-void LayoutText(const DialogDef& def, char* out, int outBytes);
-DWORD ComputeLayoutHash(const DialogDef& def);
 // "%dx%d" of the primary screen's size, cut to `outBytes`.
 void ResolutionTextNow(char* out, int outBytes);
 // A section's name: the hash in upper-case hexadecimal. `out` holds at least
@@ -29,6 +25,10 @@ void SectionName(DWORD hash, wchar_t* out);
 // keeps its whole name. `out` holds `outChars` characters; answers false
 // (and leaves `out` empty) when the result does not fit.
 bool PositionPathFromModulePath(const wchar_t* modulePath, wchar_t* out, int outChars);
+
+// The whole path of `module` in `out` (`outChars` characters); answers false,
+// with `out` empty, when it cannot be read or does not fit.
+bool ReadModulePath(HMODULE module, wchar_t* out, int outChars);
 
 // At activation, for a script's own definitions: the position file beside
 // `module`, the resolution text and screen size of now, and, when some
@@ -42,6 +42,9 @@ void ReadCommonSettings();
 void RestoreDialogPosition(HWND window, const DialogDef& def);
 // Called for every window being hidden; windows never restored are left alone.
 void SaveDialogPosition(HWND window);
+// Called for every window being destroyed: removes the properties that a
+// restore set on it.
+void ForgetDialogPosition(HWND window);
 void WritePositionSection(const RECT& rect, const wchar_t* section);
 // When NoRestartToCreate is set and the primary screen size changed since the
 // last check: rebuilds the resolution text, remembers the size, answers true.

@@ -9,12 +9,16 @@
 //   messages into WM_NULL, so that a dialog never sees a timer it did not set.
 // Both hand every message on. No hook call takes the loader lock: nothing on
 // this path loads a library, asks for a module or starts a thread.
+// Windows enters both through the hook gate, which outlives the library: a
+// call that Windows had already picked when a detach on another thread
+// removed the hooks lands in the gate and is handed on from there.
 #include "watcher.h"
 
 #include <windows.h>
 
 #include "definitions.h"
 #include "dialog_show.h"
+#include "hook_gate.h"
 #include "host_link.h"
 #include "matching.h"
 
@@ -24,7 +28,9 @@ namespace {
 // longer name arrives cut to 253 characters.
 const int kShownClassLimit = 254;
 // How long a detach on another thread waits for the user-interface thread to
-// leave the hook procedures.
+// leave the hook procedures, in milliseconds of the clock (a Sleep(1) lasts
+// a whole clock tick on Windows, 15.6 ms by default, so a count of sleeps
+// would be no bound).
 const DWORD kLeaveHooksWaitMs = 2000;
 
 struct Watcher {
@@ -32,9 +38,10 @@ struct Watcher {
     DWORD watchedThread;  // the file manager's user-interface thread
     HHOOK showHook;       // WH_CALLWNDPROC
     HHOOK messageHook;    // WH_GETMESSAGE
-    // Hook calls running now. A detach on another thread waits for 0 after
-    // removing the hooks, so that the library is not unmapped under one.
-    volatile LONG callsInProgress;
+    // Windows's way in; it counts the hook calls running in the library, and
+    // a detach on another thread waits for 0 after closing it, so that the
+    // library is not unmapped under one.
+    HookGate gate;
     HANDLE hooked;  // set by the watcher thread once the hooks are in place (or have failed)
     HANDLE stop;    // set by the detach: the watcher thread may end
     bool parked;    // the watcher thread waits for `stop` and runs none of our code any more
@@ -42,35 +49,39 @@ struct Watcher {
 
 Watcher g_watcher;
 
-// Counts a hook call from its first step to its last.
-struct HookCall {
-    HookCall() { InterlockedIncrement(&g_watcher.callsInProgress); }
-    ~HookCall() { InterlockedDecrement(&g_watcher.callsInProgress); }
-};
+bool DefinedClass(HWND window, char* className) {
+    if (!ReadClassName(window, className, kShownClassLimit)) return false;
+    for (int i = 0; i < DefinitionCount(); ++i) {
+        if (SameClass(className, DefinitionAt(i).className)) return true;
+    }
+    return false;
+}
 
-void OnShowWindow(HWND window, WPARAM shown) {
+void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
+    char className[CLASS_NAME_BYTES];
+    // The owner being minimised or restored hides or shows its owned dialogs
+    // (Windows says so with these causes; Wine sends nothing then). The
+    // dialog itself is neither closed nor opened: it keeps its layout, its
+    // position is not remembered, and its passes go on.
+    if (cause == SW_PARENTCLOSING || cause == SW_PARENTOPENING) {
+        if (DefinedClass(window, className)) OnOwnerHidesOrShows(window, cause == SW_PARENTOPENING);
+        return;
+    }
+    if (PartOfOwnersChange(window, shown == 1)) return;
     if (shown != 1) {
         OnDialogHidden(window);
         return;
     }
-    char className[CLASS_NAME_BYTES];
-    if (!ReadClassName(window, className, kShownClassLimit)) return;
-    for (int i = 0; i < DefinitionCount(); ++i) {
-        if (SameClass(className, DefinitionAt(i).className)) {
-            // Only a filter: which definition applies is decided afresh,
-            // with the conditions, by the on-show handling.
-            OnDialogShown(window, className);
-            return;
-        }
-    }
+    // Only a filter: which definition applies is decided afresh, with the
+    // conditions, by the on-show handling.
+    if (DefinedClass(window, className)) OnDialogShown(window, className);
 }
 
 LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
-    HookCall counted;
     const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message) {
         if (message->message == WM_SHOWWINDOW) {
-            OnShowWindow(message->hwnd, message->wParam);
+            OnShowWindow(message->hwnd, message->wParam, message->lParam);
         } else if (message->message == WM_NCDESTROY) {
             OnWindowDestroyed(message->hwnd);
         }
@@ -79,10 +90,10 @@ LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
-    HookCall counted;
     MSG* message = reinterpret_cast<MSG*>(lParam);
-    // A timer without a procedure of its own has lParam 0.
-    if (code == HC_ACTION && message && message->message == WM_TIMER && message->lParam == 0) {
+    // A pass timer is told by its id and its window: its lParam is the
+    // timer's procedure on Windows but a handle of Wine's own under Wine.
+    if (code == HC_ACTION && message && message->message == WM_TIMER) {
         // A look without removal (PeekMessage with PM_NOREMOVE) leaves the
         // timer due: the pass runs when the thread takes the message.
         bool ours = removal == PM_REMOVE ? OnPassTimer(message->hwnd, message->wParam)
@@ -124,8 +135,9 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
     // Without a main window there is no thread to watch (thread 0 would ask
     // for hooks on the whole desktop).
     if (watcher->watchedThread) {
-        watcher->showHook = SetWindowsHookExW(WH_CALLWNDPROC, ShowWindowHook, nullptr, watcher->watchedThread);
-        watcher->messageHook = SetWindowsHookExW(WH_GETMESSAGE, PassTimerHook, nullptr, watcher->watchedThread);
+        const HookGate& gate = watcher->gate;
+        watcher->showHook = SetWindowsHookExW(WH_CALLWNDPROC, gate.showHook, nullptr, watcher->watchedThread);
+        watcher->messageHook = SetWindowsHookExW(WH_GETMESSAGE, gate.messageHook, nullptr, watcher->watchedThread);
     }
     // Wine keeps, per thread, a cache of which hooks are set on it and
     // renews it only when the thread fetches a message from the server; an
@@ -140,6 +152,8 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
 
 void StartWatcher() {
     if (g_watcher.thread) return;
+    // Without a gate there is no safe way in: no hooks then.
+    if (!BuildHookGate(ShowWindowHook, PassTimerHook, &g_watcher.gate)) return;
     g_watcher.watchedThread = GetWindowThreadProcessId(HostMainWindow(), nullptr);
     // ModifyDialogs returns only once the hooks are in place. A library
     // unloaded right after activation would otherwise terminate a watcher
@@ -169,22 +183,24 @@ void StartWatcher() {
     }
 }
 
-void StopWatcher(bool processEnding) {
+TIMERPROC PassTimerProcedure() { return g_watcher.gate.passTimer; }
+
+void StopWatcher() {
     // A watcher that never got going is terminated before the hooks are
-    // read: it would otherwise install them afterwards, pointing into an
-    // unmapped library. A terminated thread runs no library notifications,
-    // so waiting for it here, under the loader's lock, cannot deadlock; the
-    // wait is bounded all the same.
+    // read: it would otherwise install them afterwards. A terminated thread
+    // runs no library notifications, so waiting for it here, under the
+    // loader's lock, cannot deadlock; the wait is bounded all the same.
     if (g_watcher.thread && !g_watcher.parked) {
         TerminateThread(g_watcher.thread, 0);
-        if (!processEnding) WaitForSingleObject(g_watcher.thread, 2000);
+        WaitForSingleObject(g_watcher.thread, 2000);
     }
+    // From here on a hook call or a pass timer never enters the library.
+    CloseHookGate(g_watcher.gate);
     bool onWatchedThread = GetCurrentThreadId() == g_watcher.watchedThread;
-    // On the user-interface thread no hook call can be running but the one
-    // that may have called us; the timers of pending passes belong to this
-    // thread and are stopped. Elsewhere they cannot be, and a leftover timer
-    // only posts a WM_TIMER that nobody acts on.
-    if (onWatchedThread && !processEnding) CancelAllPasses();
+    // The timers of pending passes belong to the user-interface thread and
+    // are stopped there. Elsewhere they cannot be: the gate's timer
+    // procedure stops each of them at its next tick, on that thread.
+    if (onWatchedThread) CancelAllPasses();
     if (g_watcher.showHook) UnhookWindowsHookEx(g_watcher.showHook);
     if (g_watcher.messageHook) UnhookWindowsHookEx(g_watcher.messageHook);
     g_watcher.showHook = nullptr;
@@ -197,8 +213,12 @@ void StopWatcher(bool processEnding) {
     if (g_watcher.thread) CloseHandle(g_watcher.thread);
     g_watcher.stop = nullptr;
     g_watcher.thread = nullptr;
-    if (onWatchedThread || processEnding) return;
-    // No new hook call can start now; one that started before may still run
-    // on the user-interface thread. Bounded, should that thread be stuck.
-    for (DWORD waited = 0; g_watcher.callsInProgress > 0 && waited < kLeaveHooksWaitMs; ++waited) Sleep(1);
+    // On the user-interface thread no hook call can be running but the one
+    // that may have called us.
+    if (onWatchedThread) return;
+    // No call enters the library now; one that entered before may still run
+    // on the user-interface thread. Bounded by the clock, should that thread
+    // be stuck.
+    DWORD start = GetTickCount();
+    while (HookGateCalls(g_watcher.gate) > 0 && GetTickCount() - start < kLeaveHooksWaitMs) Sleep(1);
 }

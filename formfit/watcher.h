@@ -2,10 +2,16 @@
 // installed from a thread of our own.
 #pragma once
 
+#include <windows.h>
+
 // Starts the watcher thread and returns once its hooks are in place (or have
 // failed). Called once, by ModifyDialogs.
 void StartWatcher();
-// Process detach: ends the watcher, removes the hooks and makes sure that no
-// hook call is still running in this library when it returns. With
-// `processEnding` the other threads are gone already and nothing is awaited.
-void StopWatcher(bool processEnding);
+// Process detach (not at process end): ends the watcher, removes the hooks
+// and makes sure that no hook call is still running in this library when it
+// returns, nor can enter it later.
+void StopWatcher();
+// The procedure that pass timers carry: it lies outside the library and
+// stops a timer that fires after the library is gone. Null before the
+// watcher starts.
+TIMERPROC PassTimerProcedure();

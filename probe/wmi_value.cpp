@@ -13,18 +13,27 @@ const int kArgChars = 1024;
 const int kPropertyChars = 256;
 const int kQueryChars = 1024;
 
+// Asks for packet-level authentication and impersonation on a WMI proxy.
+// An object that is no proxy (WMI in this process) takes no blanket and
+// needs none.
+bool SetWmiBlanket(IUnknown* proxy) {
+    HRESULT hr = CoSetProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                                   RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    return SUCCEEDED(hr) || hr == E_NOINTERFACE;
+}
+
 // Runs the query and writes the property of each object found over the
 // previous one, so the last object with a value that has a text form wins.
 // COM is initialised on this thread by the caller; every object obtained
 // here is released on the way out, whichever step fails.
 void QueryProperty(const wchar_t* property, const wchar_t* query, HostCall* call) {
-    HRESULT hr = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
-                                      RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
-    // Security is process-wide: an earlier setting by anyone is accepted.
-    if (hr != S_OK && hr != RPC_E_TOO_LATE) return;
-
+    // No CoInitializeSecurity here: it fixes COM security for the whole
+    // process, the file manager's own objects included, and only once. The
+    // authentication and impersonation that WMI needs are set on each proxy
+    // instead (CoSetProxyBlanket), as a client that cannot set its process's
+    // security does.
     ComRef<IWbemLocator> locator;
-    hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, locator.ReceiveAny());
+    HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, locator.ReceiveAny());
     if (FAILED(hr) || !locator) return;
 
     OwnedBstr space(L"ROOT\\CIMV2");
@@ -33,9 +42,7 @@ void QueryProperty(const wchar_t* property, const wchar_t* query, HostCall* call
     hr = locator->ConnectServer(space.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Receive());
     if (FAILED(hr) || !services) return;
 
-    hr = CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                           RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-    if (FAILED(hr)) return;
+    if (!SetWmiBlanket(services.Get())) return;
 
     OwnedBstr language(L"WQL");
     OwnedBstr queryText(query);
@@ -44,6 +51,9 @@ void QueryProperty(const wchar_t* property, const wchar_t* query, HostCall* call
     hr = services->ExecQuery(language.Get(), queryText.Get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
                              nullptr, objects.Receive());
     if (FAILED(hr) || !objects) return;
+    // The enumerator is a proxy of its own (WMI runs in another process on
+    // Windows) and does not inherit the services' blanket.
+    if (!SetWmiBlanket(objects.Get())) return;
 
     for (;;) {
         ComRef<IWbemClassObject> object;

@@ -1,6 +1,8 @@
 #include "store_fixture.h"
 
 #include "../../formfit/position_memory.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -189,6 +191,24 @@ TEST(FormfitPositionPath, FromTheModulePath) {
     wchar_t small[8];
     EXPECT_FALSE(PositionPathFromModulePath(L"C:\\abcd.dll", small, 8));
     EXPECT_STREQ(small, L"");
+}
+
+// A module path that fills the buffer was cut: GetModuleFileNameW answers
+// the buffer's size then, and a position file beside a cut path would be
+// somebody else's.
+TEST(FormfitPositionPath, ACutModulePathIsNoPath) {
+    wchar_t whole[1024];
+    DWORD length = GetModuleFileNameW(nullptr, whole, 1024);
+    ASSERT_GT(length, 3u);
+    ASSERT_LT(length, 1024u);
+    std::vector<wchar_t> out(length + 1, L'?');
+    EXPECT_TRUE(ReadModulePath(nullptr, out.data(), static_cast<int>(length + 1)));
+    EXPECT_STREQ(out.data(), whole);
+    for (int chars : {static_cast<int>(length), static_cast<int>(length) - 1, 1}) {
+        std::fill(out.begin(), out.end(), L'?');
+        EXPECT_FALSE(ReadModulePath(nullptr, out.data(), chars)) << chars;
+        EXPECT_EQ(out[0], L'\0') << chars;
+    }
 }
 
 TEST_F(FormfitStore, CommonSettingsAreOnExactlyWhenTheirKeyHolds1AndMissingKeysAreWritten) {

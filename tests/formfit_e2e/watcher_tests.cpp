@@ -68,3 +68,39 @@ TEST_F(FormfitE2E, UnloadRightAfterActivationLeavesNoHookBehind) {
     Show(dialog);
     EXPECT_EQ(TextOf(dialog), L"Plain");
 }
+
+namespace {
+
+// What the marks of position memory were when the window procedure saw
+// WM_NCDESTROY, by then the last message a window receives.
+struct MarksAtDestroy {
+    static WNDPROC original;
+    static int marksLeft;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCDESTROY) {
+            marksLeft = 0;
+            for (const wchar_t* name : {L"HASH", L"DHASH", L"QuorvelFormfitRestored"})
+                marksLeft += GetPropW(window, name) != nullptr;
+        }
+        return CallWindowProcW(original, window, message, wParam, lParam);
+    }
+};
+WNDPROC MarksAtDestroy::original = nullptr;
+int MarksAtDestroy::marksLeft = -1;
+
+}  // namespace
+
+// A window's properties must be removed before it is destroyed: the marks
+// that a restore sets are gone when the dialog's own procedure sees
+// WM_NCDESTROY.
+TEST_F(FormfitE2E, TheMarksOfARestoredDialogGoWithIt) {
+    Activate({L"AddDialog QvMarked Marked /SAVE:15"});
+    HWND dialog = Custom(L"QvMarked", 532, 200);
+    Show(dialog);
+    ASSERT_NE(GetPropW(dialog, L"QuorvelFormfitRestored"), nullptr);
+    MarksAtDestroy::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MarksAtDestroy::Procedure)));
+    MarksAtDestroy::marksLeft = -1;
+    DestroyWindow(dialog);
+    EXPECT_EQ(MarksAtDestroy::marksLeft, 0);
+}

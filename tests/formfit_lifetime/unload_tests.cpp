@@ -17,6 +17,17 @@ protected:
     void UnloadNow() {
         ASSERT_TRUE(host.Unload());
         ASSERT_FALSE(LibraryMapped()) << "FreeLibrary returned with the library still mapped";
+        RetrieveAPostedMessage();
+    }
+
+    // A hook for retrieved messages runs only when the thread retrieves a
+    // posted one: after an unload, one is posted and retrieved, so that a
+    // hook left behind is called (into the freed image, which the exception
+    // watch sees even where Wine swallows the fault).
+    void RetrieveAPostedMessage() {
+        PostMessageW(host.MainWindow(), WM_NULL, 0, 0);
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+        StandInHost::Pump(50);
     }
 
     // A dialog shown again after the unload is left exactly as it is: no
@@ -137,11 +148,69 @@ TEST_F(FormfitLifetime, UnloadOnAnotherThreadWhileTheUserInterfaceThreadIsFloode
     ASSERT_TRUE(freed);
     EXPECT_GT(shows, 0);
     ASSERT_FALSE(LibraryMapped());
-    StandInHost::Pump(100);  // a timer left by the other thread only posts a message
+    RetrieveAPostedMessage();
+    StandInHost::Pump(100);
     SetWindowTextW(dialog, L"Own");
     SetWindowTextW(late, L"Own late");
     ExpectLeftAlone(dialog, L"Own");
     ExpectLeftAlone(late, L"Own late");
+}
+
+// The host frees the library on another thread while the user-interface
+// thread retrieves posted messages as fast as it can: the message hook is
+// entered all the time, and a call that Windows had already picked when the
+// hook went must not land in the freed library.
+TEST_F(FormfitLifetime, UnloadOnAnotherThreadWhileTheUserInterfaceThreadRetrievesMessages) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Activate({L"AddDialog QvPosted Posted"});
+        std::atomic<bool> done(false);
+        std::atomic<bool> freed(false);
+        std::thread unloader([&] {
+            Sleep(20 + round);
+            freed = host.Unload();
+            done = true;
+        });
+        HWND main = host.MainWindow();
+        while (!done) {
+            for (int i = 0; i < 20; ++i) PostMessageW(main, WM_NULL, 0, 0);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        }
+        unloader.join();
+        ASSERT_TRUE(freed);
+        ASSERT_FALSE(LibraryMapped());
+        RetrieveAPostedMessage();
+    }
+}
+
+// A pass timer that was set when the library was freed on another thread
+// (its user-interface thread alone could stop it) keeps no ticking: the
+// dialog's window procedure never receives it, and it stops at its first
+// tick after the unload.
+TEST_F(FormfitLifetime, NoPassTimerOutlivesAnUnloadOnAnotherThread) {
+    Activate({L"AddDialog QvTicking Late /WAIT:40 /X:20"});
+    HWND dialog = Custom(L"QvTicking", 532, 200, L"Early");
+    ShowWindow(dialog, SW_SHOWNOACTIVATE);  // the pass timer is set; nothing is pumped, so it waits
+    std::thread([&] { EXPECT_TRUE(host.Unload()); }).join();
+    ASSERT_FALSE(LibraryMapped());
+    RecordedMessages().clear();
+    int retrieved = 0;
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 500) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_TIMER && message.hwnd == dialog) ++retrieved;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    }
+    for (const RecordedMessage& m : RecordedMessages())
+        EXPECT_FALSE(m.window == dialog && m.message == WM_TIMER) << "the dialog received timer " << m.wParam;
+    EXPECT_LE(retrieved, 1) << "a 40 ms timer of the freed library kept posting";
+    EXPECT_EQ(TextOf(dialog), L"Early");
+    ExpectLeftAlone(dialog, L"Early");
 }
 
 // A script writer edits the script and reloads it: the new definitions apply

@@ -100,8 +100,8 @@ inline std::vector<WmiReading> ReadWmi(const std::wstring& query, const std::wst
     std::vector<WmiReading> readings;
     std::thread worker([&] {
         if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
-        CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
-                             nullptr, EOAC_NONE, nullptr);
+        // No CoInitializeSecurity: the process's COM security stays as the
+        // system sets it, so the library's own way to WMI is what is tested.
         IWbemLocator* locator = nullptr;
         IWbemServices* services = nullptr;
         IEnumWbemClassObject* objects = nullptr;
@@ -111,6 +111,8 @@ inline std::vector<WmiReading> ReadWmi(const std::wstring& query, const std::wst
         if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
                                        reinterpret_cast<void**>(&locator))) &&
             SUCCEEDED(locator->ConnectServer(space, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services)) &&
+            SUCCEEDED(CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE)) &&
             SUCCEEDED(services->ExecQuery(language, text, WBEM_FLAG_FORWARD_ONLY, nullptr, &objects))) {
             for (;;) {
                 IWbemClassObject* object = nullptr;

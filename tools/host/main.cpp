@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "exception_watch.h"
 #include "host_script.h"
 #include "standin_host.h"
 
@@ -18,9 +19,20 @@ int wmain(int argc, wchar_t** argv) {
     }
     // Lines end in "\n" as written, also when the output goes to a file.
     _setmode(_fileno(stdout), _O_BINARY);
-    StandInHost host;
-    host.echo = true;
-    host.MainWindow();
-    AddFileManagerScriptCommands();
-    return RunScript(host, argv[1]);
+    int status = 0;
+    {
+        StandInHost host;
+        host.echo = true;
+        host.MainWindow();
+        AddFileManagerScriptCommands();
+        status = RunScript(host, argv[1]);
+        // The host frees what is still loaded here, before the check below.
+    }
+    // A fault inside a plug-in that the system swallowed (Wine does inside a
+    // hook procedure) still fails the run.
+    if (long hits = ExceptionsInWatchedImages()) {
+        fprintf(stderr, "%ld exception(s) inside the plug-ins:\n%s", hits, DescribeExceptionsInWatchedImages(0).c_str());
+        return status ? status : 1;
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "exception_watch.h"
 #include "main_window.h"
 #include "utf.h"
 #include "../../host/script_text.h"
@@ -31,6 +32,8 @@ bool StandInHost::Load(const std::wstring& path, std::wstring* error) {
         if (error) *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
         return false;
     }
+    size_t slash = path.find_last_of(L"\\/");
+    WatchImage(module, path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1));
     HostPluginInit init = (HostPluginInit)(void*)GetProcAddress(module, "Quorvel_PluginInit");
     if (!init) {
         FreeLibrary(module);

@@ -1,0 +1,138 @@
+// The file manager minimised to the taskbar and restored with a modified
+// dialog open: the dialog is neither closed nor opened again. Its layout is
+// not applied a second time, its position is neither remembered nor
+// restored, and a pass still waiting goes on.
+//
+// Windows tells an owned window of its owner's minimise and restore with
+// WM_SHOWWINDOW, lParam SW_PARENTCLOSING and SW_PARENTOPENING, and the
+// window's default procedure then hides or shows it with a plain
+// ShowWindow (a second WM_SHOWWINDOW, lParam 0). Wine's default procedure
+// does the same with the message, but Wine never sends it: these tests send
+// it as Windows does, around the owner's own minimise and restore.
+#include "formfit_e2e_fixture.h"
+
+namespace {
+
+void MinimiseOwner(HWND owner, HWND dialog) {
+    SendMessageW(dialog, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+    ShowWindow(owner, SW_SHOWMINNOACTIVE);
+    StandInHost::Pump(100);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog's default procedure did not hide it";
+}
+
+void RestoreOwner(HWND owner, HWND dialog) {
+    ShowWindow(owner, SW_SHOWNOACTIVATE);
+    SendMessageW(dialog, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    StandInHost::Pump(100);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog's default procedure did not show it";
+}
+
+}  // namespace
+
+class OwnerMinimised : public FormfitE2E {
+protected:
+    HWND FoldedCopyMove() {
+        CopyMoveDialogOptions options;
+        options.unfolded = 0;
+        options.unfoldDelayMs = 0;  // unfolded only by UnfoldCopyOptions
+        return CopyMoveDialog(options);
+    }
+    void MinimiseAndRestore(HWND dialog, int times) {
+        for (int i = 0; i < times; ++i) {
+            MinimiseOwner(host.MainWindow(), dialog);
+            RestoreOwner(host.MainWindow(), dialog);
+        }
+    }
+};
+
+// The built-in layout once moved four buttons 113 pixels further right at
+// every restore, until they left the dialog.
+TEST_F(OwnerMinimised, TheLayoutIsNotAppliedAgainAtARestore) {
+    Activate({});
+    HWND dialog = FoldedCopyMove();
+    Show(dialog);
+    Rects laidOut = Snapshot(dialog);
+    MinimiseAndRestore(dialog, 3);
+    ASSERT_TRUE(IsWindowVisible(dialog));
+    ExpectRects(laidOut);
+}
+
+TEST_F(OwnerMinimised, ACustomDialogKeepsWhereTheUserPutItAndNothingIsSaved) {
+    Activate({L"AddDialog QvOwned Owned /SAVE:15 /CENTER:1 /X:12 /W:20"});
+    HWND dialog = Custom(L"QvOwned", 532, 200, L"Own");
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Owned");
+    SetWindowTextW(dialog, L"Renamed by the file manager");
+    MoveWindow(dialog, 17, 19, 400, 180, TRUE);  // the user moves and sizes it
+    Rects moved = Snapshot(dialog);
+    std::wstring positions = folder + L"\\quorvel_formfit.pos";
+    std::string before = ReadFileBytes(positions);
+
+    MinimiseAndRestore(dialog, 2);
+    ExpectRects(moved);  // neither laid out, nor restored, nor centred
+    EXPECT_EQ(TextOf(dialog), L"Renamed by the file manager");
+    EXPECT_EQ(ReadFileBytes(positions), before) << "a minimise is no hide: nothing is remembered";
+
+    Hide(dialog);  // a real hide remembers where the user put it
+    EXPECT_NE(ReadFileBytes(positions).find("Left=17"), std::string::npos) << ReadFileBytes(positions);
+}
+
+TEST_F(OwnerMinimised, ADelayedPassRunsWhenDueAndOnlyOnce) {
+    Activate({L"AddDialog QvOwnedLate Late /WAIT:200 /X:20"});
+    HWND dialog = Custom(L"QvOwnedLate", 532, 200, L"Early");
+    RECT first = WindowRect(dialog);
+    ShowWindow(dialog, SW_SHOWNOACTIVATE);
+    MinimiseOwner(host.MainWindow(), dialog);  // the pass still waits
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(dialog) == L"Late"; })) << "the pending pass ended at the minimise";
+    RestoreOwner(host.MainWindow(), dialog);
+    MinimiseAndRestore(dialog, 1);
+    StandInHost::Pump(400);
+    EXPECT_RECT(WindowRect(dialog), Offset(first, 20, 0, 0, 0));
+}
+
+// The narrow layout's follow-up waits for the copy options to unfold; the
+// owner's minimise, whether the options unfold before or after its restore,
+// neither ends it nor runs it twice.
+TEST_F(OwnerMinimised, AWaitingFollowUpAppliesOnceTheOptionsUnfold) {
+    for (bool unfoldWhileMinimised : {false, true}) {
+        SCOPED_TRACE(unfoldWhileMinimised ? "unfolded while minimised" : "unfolded after the restore");
+        Activate({}, L"/NARROW");
+        HWND dialog = FoldedCopyMove();  // 532 wide: the scale is 532
+        Show(dialog);
+        MinimiseOwner(host.MainWindow(), dialog);
+        StandInHost::Pump(200);  // several polling periods while hidden
+        Rects expected;
+        if (unfoldWhileMinimised) {
+            ASSERT_TRUE(UnfoldCopyOptions(dialog));
+            expected = Snapshot(dialog);
+        }
+        RestoreOwner(host.MainWindow(), dialog);
+        if (!unfoldWhileMinimised) {
+            ASSERT_TRUE(UnfoldCopyOptions(dialog));  // no message pumped: the follow-up has not looked yet
+            expected = Snapshot(dialog);
+        }
+        // The follow-up narrows the new combo box and the three check boxes
+        // inside the option group by 114 pixels, once.
+        HWND box = CopyMoveOptionGroup(dialog);
+        const std::pair<const wchar_t*, int> narrowed[] = {
+            {L"TMyComboBox", 1}, {L"TCheckBox", 1}, {L"TCheckBox", 2}, {L"TCheckBox", 3}};
+        for (const auto& control : narrowed) {
+            HWND window = NthDescendant(box, control.first, control.second);
+            ASSERT_NE(window, nullptr);
+            expected[window] = Offset(expected[window], 0, 0, -114, 0);
+        }
+        HWND last = NthDescendant(box, L"TCheckBox", 3);
+        RECT wanted = expected[last];
+        ASSERT_TRUE(PumpUntil([&] {
+            RECT now = RectInParent(last);
+            return EqualRect(&now, &wanted) != FALSE;
+        })) << "the follow-up never applied: " << Describe(RectInParent(last)) << " wanted " << Describe(wanted);
+        StandInHost::Pump(200);
+        MinimiseAndRestore(dialog, 2);
+        StandInHost::Pump(200);
+        ExpectRects(expected);
+
+        Hide(dialog);
+        ASSERT_TRUE(host.Unload());
+    }
+}
