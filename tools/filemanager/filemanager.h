@@ -43,17 +43,17 @@ struct CopyMoveDialogOptions {
 // the target path is the second TMyComboBox and the file type the third.
 //
 // Geometry (client width w, 532 by default; height 334): every control keeps
-// at least 10 pixels from the client area's edges and its texts fit, before
-// either built-in layout and after it (the narrow one takes 116 pixels off
-// the width). The bottom row's buttons are 64 wide and stand at the left (OK
-// at 10, Cancel ending at 403), so that the row fits the narrow dialog as it
-// is and the standard layout's move of 113 to the right keeps it inside; the
-// queue button is 84 wide and, folded, stands 93 right of OK, where both
-// layouts lift it (20 narrower) above OK. With the options unfolded at
-// creation (pinned open, where no layout lifts it) it heads the row, left of
-// OK. The option group's check boxes are 250 wide and its combo box stands
-// right of the first of them, so that both lose 114 in the narrow layout and
-// still hold their texts.
+// at least 7 pixels from its parent's edges, none overlaps another and every
+// text fits, before either built-in layout and after it at the width 532
+// (the narrow one takes 116 pixels off the width). The bottom row's buttons
+// are 64 wide and stand at the left (OK at 10, Cancel ending at 403): the row
+// fits the narrow dialog as it is, and the standard layout's move of 113 to
+// the right keeps it inside. The queue button is 84 wide; folded, it stands
+// at 103, from where both layouts lift it, 20 narrower, above OK. With the
+// options unfolded at creation (pinned open, where no layout lifts it) it
+// heads the row, left of OK. The option group's check boxes are 250 wide and
+// its combo box stands right of the first of them, so that both lose 114 in
+// the narrow layout and still hold their texts.
 HWND CreateCopyMoveDialog(HWND owner, const CopyMoveDialogOptions& options = CopyMoveDialogOptions());
 
 // Unfolds the copy options now: the option group gets its combo box. Answers
