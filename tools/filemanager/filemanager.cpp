@@ -15,7 +15,7 @@ namespace {
 const DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 const int kDialogLeft = 150;
 const int kDialogTop = 120;
-const int kCopyMoveClientHeight = 330;
+const int kCopyMoveClientHeight = 334;
 const UINT_PTR kUnfoldTimer = 1;
 
 // The copy/move dialog's own state, behind GWLP_USERDATA.
@@ -43,43 +43,41 @@ void RegisterOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background
     RegisterClassExW(&wc);
 }
 
-// Controls draw themselves by their class, enough to see a layout.
+// Controls draw themselves by their class, enough to see a layout; each
+// draws its text in StandInTextRect.
 void PaintControl(HWND window, HDC dc) {
     RECT rect;
     GetClientRect(window, &rect);
+    RECT textRect = StandInTextRect(window);
     wchar_t text[256] = L"";
     GetWindowTextW(window, text, 256);
     std::wstring cls = ClassOf(window);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     if (cls == kButtonClass) {
         FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT);
-        DrawTextW(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     } else if (cls == kComboBoxClass) {
         FillRect(dc, &rect, GetSysColorBrush(COLOR_WINDOW));
         DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT);
         RECT arrow = {rect.right - 18, rect.top + 2, rect.right - 2, rect.bottom - 2};
         FillRect(dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &arrow, EDGE_RAISED, BF_RECT);
-        RECT inner = {rect.left + 4, rect.top, rect.right - 20, rect.bottom};
-        DrawTextW(dc, text, -1, &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     } else if (cls == kCheckBoxClass || cls == kOptionCheckBoxClass) {
         RECT box = {rect.left, rect.top + 2, rect.left + 13, rect.top + 15};
         FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
         DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
-        RECT label = {rect.left + 18, rect.top, rect.right, rect.bottom};
-        DrawTextW(dc, text, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     } else if (cls == kGroupBoxClass) {
         RECT frame = {rect.left, rect.top + 7, rect.right, rect.bottom};
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        RECT label = {rect.left + 8, rect.top, rect.right, rect.top + 14};
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        DrawTextW(dc, text, -1, &label, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
-    } else {
-        DrawTextW(dc, text, -1, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        format = DT_LEFT | DT_SINGLELINE;
     }
+    // Clipped to its room, so that a room too small shows.
+    DrawTextW(dc, text, -1, &textRect, format);
     SelectObject(dc, oldFont);
 }
 
@@ -150,12 +148,20 @@ int ShowCopyOptionsSetting() {
     return (int)GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", 0, path);
 }
 
+// The option group's combo box: on the first row, right of the first check
+// box, up to 10 pixels before the group's right edge at the design width.
+const int kOptionComboLeft = 270;
+HWND AddOptionCombo(HWND group, int designWidth) {
+    return AddStandInControl(group, kComboBoxClass, kOptionComboLeft, 17, designWidth - 20 - kOptionComboLeft - 10, 22,
+                             L"Ask");
+}
+
 HWND AddOptionGroup(HWND dialog, int clientWidth, bool withComboBox) {
     HWND group = AddStandInControl(dialog, kGroupBoxClass, 10, 132, clientWidth - 20, 84, L"Options");
-    AddStandInControl(group, kOptionCheckBoxClass, 10, 18, 220, 18, L"Copy attributes");
-    AddStandInControl(group, kOptionCheckBoxClass, 10, 40, 220, 18, L"Copy date and time");
-    AddStandInControl(group, kOptionCheckBoxClass, 10, 62, 220, 18, L"Verify");
-    if (withComboBox) AddStandInControl(group, kComboBoxClass, 240, 18, clientWidth - 20 - 250, 22, L"Ask");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 17, 250, 18, L"Copy attributes");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 38, 250, 18, L"Copy date and time");
+    AddStandInControl(group, kOptionCheckBoxClass, 10, 59, 250, 18, L"Verify");
+    if (withComboBox) AddOptionCombo(group, clientWidth);
     return group;
 }
 
@@ -174,15 +180,24 @@ HWND CreateCopyMoveDialog(HWND owner, const CopyMoveDialogOptions& options) {
     SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
 
     if (options.withOptionGroup && state->unfolded) state->optionGroup = AddOptionGroup(dialog, w, true);
-    AddStandInControl(dialog, kLabelClass, 10, 8, w - 20, 16, L"Copy 3 file(s) to:");
+    AddStandInControl(dialog, kLabelClass, 10, 8, 200, 16, L"Copy 3 file(s) to:");
     AddStandInControl(dialog, kComboBoxClass, 10, 28, w - 48, 22, L"C:\\target\\");
     AddStandInControl(dialog, kButtonClass, w - 35, 28, 25, 22, L">>");
-    AddStandInControl(dialog, kCheckBoxClass, w - 200, 58, 190, 18, L"Only files of this type:");
+    AddStandInControl(dialog, kCheckBoxClass, w - 196, 58, 180, 18, L"Only files of this type:");
     AddStandInControl(dialog, kComboBoxClass, 10, 56, w - 220, 22, L"*.*");
     AddStandInControl(dialog, kCheckBoxClass, 10, 84, 200, 18, L"Copy NTFS permissions");
-    AddStandInControl(dialog, kCheckBoxClass, 10, 106, w - 20, 18, L"Follow links");
-    const wchar_t* buttons[] = {L"OK", L"F2 Queue", L"Tree", L"Options", L"Cancel"};
-    for (int i = 0; i < 5; ++i) AddStandInControl(dialog, kButtonClass, 10 + 83 * i, h - 34, 75, 24, buttons[i]);
+    AddStandInControl(dialog, kCheckBoxClass, 10, 106, w - 140, 18, L"Follow links");
+    // The bottom row, in the order created: OK, F2 Queue, Tree, Options,
+    // Cancel. Folded, the queue button stands right of OK with room between;
+    // with the options unfolded at creation it heads the row, left of OK.
+    const int row = h - 34;
+    struct {
+        const wchar_t* text;
+        int foldedLeft, unfoldedLeft, width;
+    } const buttons[] = {{L"OK", 10, 123, 64},    {L"F2 Queue", 103, 10, 84}, {L"Tree", 195, 195, 64},
+                         {L"Options", 267, 267, 64}, {L"Cancel", 339, 339, 64}};
+    for (const auto& b : buttons)
+        AddStandInControl(dialog, kButtonClass, state->unfolded ? b.unfoldedLeft : b.foldedLeft, row, b.width, 24, b.text);
     if (options.withOptionGroup && !state->unfolded) state->optionGroup = AddOptionGroup(dialog, w, false);
     return dialog;
 }
@@ -192,7 +207,7 @@ bool UnfoldCopyOptions(HWND dialog) {
     if (!state || state->unfolded || !state->optionGroup) return false;
     state->unfolded = true;
     // Sized as designed, whatever a layout did to the dialog meanwhile.
-    AddStandInControl(state->optionGroup, kComboBoxClass, 240, 18, state->designWidth - 20 - 250, 22, L"Ask");
+    AddOptionCombo(state->optionGroup, state->designWidth);
     return true;
 }
 
@@ -212,6 +227,17 @@ HWND AddStandInControl(HWND parent, const wchar_t* className, int x, int y, int 
     RegisterOnce(className, ControlProc, GetSysColorBrush(COLOR_BTNFACE));
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
     return CreateWindowExW(0, className, text, style, x, y, width, height, parent, nullptr, Instance(), nullptr);
+}
+
+RECT StandInTextRect(HWND control) {
+    RECT rect = {0, 0, 0, 0};
+    GetClientRect(control, &rect);
+    std::wstring cls = ClassOf(control);
+    if (cls == kButtonClass) return RECT{rect.left + 3, rect.top + 2, rect.right - 3, rect.bottom - 2};
+    if (cls == kComboBoxClass) return RECT{rect.left + 4, rect.top, rect.right - 20, rect.bottom};
+    if (cls == kCheckBoxClass || cls == kOptionCheckBoxClass) return RECT{rect.left + 18, rect.top, rect.right, rect.bottom};
+    if (cls == kGroupBoxClass) return RECT{rect.left + 8, rect.top, rect.right - 8, rect.top + 14};
+    return rect;
 }
 
 std::vector<RecordedMessage>& RecordedMessages() {

@@ -41,6 +41,19 @@ struct CopyMoveDialogOptions {
 //   and once unfolded its TMyComboBox (the dialog's third).
 // Unfolded at creation, the option group with its combo box comes first, so
 // the target path is the second TMyComboBox and the file type the third.
+//
+// Geometry (client width w, 532 by default; height 334): every control keeps
+// at least 7 pixels from its parent's edges, none overlaps another and every
+// text fits, before either built-in layout and after it at the width 532
+// (the narrow one takes 116 pixels off the width). The bottom row's buttons
+// are 64 wide and stand at the left (OK at 10, Cancel ending at 403): the row
+// fits the narrow dialog as it is, and the standard layout's move of 113 to
+// the right keeps it inside. The queue button is 84 wide; folded, it stands
+// at 103, from where both layouts lift it, 20 narrower, above OK. With the
+// options unfolded at creation (pinned open, where no layout lifts it) it
+// heads the row, left of OK. The option group's check boxes are 250 wide and
+// its combo box stands right of the first of them, so that both lose 114 in
+// the narrow layout and still hold their texts.
 HWND CreateCopyMoveDialog(HWND owner, const CopyMoveDialogOptions& options = CopyMoveDialogOptions());
 
 // Unfolds the copy options now: the option group gets its combo box. Answers
@@ -69,6 +82,11 @@ struct RecordedMessage {
 // Messages received by the custom dialogs, in order of arrival.
 std::vector<RecordedMessage>& RecordedMessages();
 LRESULT EchoResult(WPARAM wParam, LPARAM lParam);
+
+// The part of a stand-in control's client area that its text is drawn in
+// (clipped): inside a button's edges, a combo box's left of its arrow, a
+// check box's right of its box, a group box's on its top line.
+RECT StandInTextRect(HWND control);
 
 // A window's rectangle in its parent's client coordinates (screen coordinates
 // for a top-level window).

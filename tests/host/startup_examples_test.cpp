@@ -1,0 +1,66 @@
+// The release's examples, examples/startup/*.txt, are lines a user pastes into
+// a start-up script. Each file's lines run through the real libraries in the
+// stand-in host: every line must name a routine of theirs, none may draw a
+// message (every message either library sends is a refusal), and no formfit
+// line may lose part of its arguments to the 63 characters the commands read.
+#include <gtest/gtest.h>
+
+#include "../../host/script_text.h"
+#include "standin_host.h"
+#include "test_support.h"
+
+namespace {
+
+std::wstring StartupFolder() { return L"Z:" + Widen(QUORVEL_SOURCE_DIR) + L"/examples/startup/"; }
+
+std::vector<std::wstring> StartupExamples() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((StartupFolder() + L"*.txt").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
+bool IsFormfitCommand(const std::wstring& word) {
+    const wchar_t* commands[] = {L"AddDialog", L"AddControl", L"AddCondition", L"ModifyDialogs"};
+    for (const wchar_t* command : commands)
+        if (lstrcmpiW(word.c_str(), command) == 0) return true;
+    return false;
+}
+
+TEST(StartupExamples, EachLinePassesTheLibrariesWithoutARefusal) {
+    std::vector<std::wstring> examples = StartupExamples();
+    ASSERT_FALSE(examples.empty());
+    for (const std::wstring& name : examples) {
+        SCOPED_TRACE(Narrow(name));
+        std::wstring folder = MakeTempDir(L"startup");  // the position file lands beside the library
+        std::wstring formfit = CopyFileTo(BinFile(L"quorvel_formfit.dll"), folder);
+        std::wstring probe = CopyFileTo(BinFile(L"quorvel_probe.dll"), folder);
+        StandInHost host;
+        host.MainWindow();
+        std::wstring error;
+        ASSERT_TRUE(host.Load(probe, &error)) << Narrow(error);
+        ASSERT_TRUE(host.Load(formfit, &error)) << Narrow(error);
+        host.Clear();
+        std::vector<ScriptLine> lines = ScriptLines(Widen(ReadFileBytes(StartupFolder() + name)));
+        EXPECT_FALSE(lines.empty());
+        for (const ScriptLine& line : lines) {
+            SCOPED_TRACE(::testing::Message() << "line " << line.number << ": " << Narrow(line.text));
+            if (IsFormfitCommand(line.word)) {
+                EXPECT_LE(line.rest.size(), 63u) << "the command reads only the first 63 characters";
+            }
+            EXPECT_TRUE(host.Call(line.word, line.rest)) << "no library has this routine";
+            for (const auto& message : host.messages)
+                ADD_FAILURE() << "message " << message.kind << ": " << Narrow(message.text);
+            host.Clear();
+        }
+        StandInHost::Pump(100);
+        EXPECT_TRUE(host.Unload());
+        EXPECT_TRUE(host.Unload());
+    }
+}
+
+}  // namespace
