@@ -11,6 +11,11 @@ JOBS ?= 2
 TESTS ?=
 PREFIX := $(abspath $(BUILD))/wineprefix
 SESSION := tools/testbed/session $(PREFIX)
+# The tests labelled two_monitors run in a session of their own, on two
+# monitors, with a prefix of their own (its X11 setting stays out of the
+# one-monitor session).
+TWO_MONITOR_SESSION := tools/testbed/two-monitor-session $(PREFIX)-2mon
+CTEST := ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(TESTS)')
 
 .PHONY: all deps configure build test demo bench soak dist clean
 
@@ -25,8 +30,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
+# Both sessions run even when the first fails; either failing fails the target.
+# Without TESTS the two-monitor run must find its tests: none found is an error.
 test: build
-	@$(SESSION) ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(TESTS)')
+	@status=0; \
+	$(SESSION) $(CTEST) -LE two_monitors || status=1; \
+	echo "two-monitor session:"; \
+	$(TWO_MONITOR_SESSION) $(CTEST) -L two_monitors $(if $(TESTS),,--no-tests=error) || status=1; \
+	exit $$status
 
 demo: build
 	@$(SESSION) tools/demo/run-demo $(BUILD)
