@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "monitor_fit.h"
+
 #include "placement.h"
 
 namespace {
@@ -149,7 +151,11 @@ void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
     if (!reference || !GetWindowRect(reference, &over)) return;
     RECT centred;
     if (!CentredRect(own, over, def.flags, &centred)) return;
-    MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
+    // Over a window that stands across two monitors, or near the edge
+    // between them, the centred dialog would lie across both.
+    Placement box = {centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top};
+    KeepWhollyOnMonitorOf(reference, box);
+    MoveWindow(dialog, box.left, box.top, box.width, box.height, TRUE);
 }
 
 bool CopyOptionsPinned(const wchar_t* fileManagerIni) {

@@ -125,9 +125,71 @@ int NearestMonitor(const Placement& box, const RECT* monitors, int count) {
     return byArea >= 0 ? byArea : byDistance;
 }
 
+bool WhollyShown(const Placement& box, const RECT* monitors, int count) {
+    if (box.width < 1 || box.height < 1 || !monitors || count < 1) return false;
+    if (count > MAX_FIT_MONITORS) count = MAX_FIT_MONITORS;
+    const LONGLONG left = box.left, top = box.top;
+    const LONGLONG right = left + box.width, bottom = top + box.height;
+    // The monitors' edges that fall inside the box cut it into cells; each
+    // cell lies wholly inside a monitor or wholly outside it.
+    LONGLONG xs[2 + 2 * MAX_FIT_MONITORS], ys[2 + 2 * MAX_FIT_MONITORS];
+    int xCount = 0, yCount = 0;
+    xs[xCount++] = left;
+    xs[xCount++] = right;
+    ys[yCount++] = top;
+    ys[yCount++] = bottom;
+    for (int i = 0; i < count; ++i) {
+        const RECT& m = monitors[i];
+        if (m.left > left && m.left < right) xs[xCount++] = m.left;
+        if (m.right > left && m.right < right) xs[xCount++] = m.right;
+        if (m.top > top && m.top < bottom) ys[yCount++] = m.top;
+        if (m.bottom > top && m.bottom < bottom) ys[yCount++] = m.bottom;
+    }
+    // A handful of edges: sorted by insertion.
+    for (int i = 1; i < xCount; ++i)
+        for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
+            LONGLONG t = xs[j];
+            xs[j] = xs[j - 1];
+            xs[j - 1] = t;
+        }
+    for (int i = 1; i < yCount; ++i)
+        for (int j = i; j > 0 && ys[j] < ys[j - 1]; --j) {
+            LONGLONG t = ys[j];
+            ys[j] = ys[j - 1];
+            ys[j - 1] = t;
+        }
+    for (int x = 0; x + 1 < xCount; ++x) {
+        if (xs[x] == xs[x + 1]) continue;
+        for (int y = 0; y + 1 < yCount; ++y) {
+            if (ys[y] == ys[y + 1]) continue;
+            bool shown = false;
+            for (int i = 0; i < count && !shown; ++i) {
+                const RECT& m = monitors[i];
+                shown = m.left <= xs[x] && m.right >= xs[x + 1] && m.top <= ys[y] && m.bottom >= ys[y + 1];
+            }
+            if (!shown) return false;
+        }
+    }
+    return true;
+}
+
 void FitToMonitors(Placement& box, const RECT* monitors, int count) {
+    // A dialog that every part of is shown, on one monitor or across several
+    // side by side, is where the user put it.
+    if (WhollyShown(box, monitors, count)) return;
     const int nearest = NearestMonitor(box, monitors, count);
     if (nearest >= 0) FitToMonitor(box, monitors[nearest]);
+}
+
+void KeepWhollyOnMonitorOf(HWND reference, Placement& box) {
+    HMONITOR monitor = reference ? MonitorFromWindow(reference, MONITOR_DEFAULTTONEAREST) : nullptr;
+    MONITORINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return;
+    FitToMonitor(box, info.rcMonitor);
+    // Centred, not remembered: the top stays on the monitor too.
+    if (box.top < info.rcMonitor.top) box.top = info.rcMonitor.top;
 }
 
 void KeepOnNearestMonitor(Placement& box) {

@@ -19,10 +19,20 @@ const int MAX_FIT_MONITORS = 16;
 // as 1 for the choice. Answers -1 when `count` is below 1.
 int NearestMonitor(const Placement& box, const RECT* monitors, int count);
 
+// True when every part of `box` lies on some monitor among `monitors`: on
+// one, or across several that meet. An empty box is never wholly shown.
+bool WhollyShown(const Placement& box, const RECT* monitors, int count);
+
 // Moves and, where it is larger, shrinks `box` onto its nearest monitor among
-// `monitors` (full monitor rectangles). A box lying wholly on a monitor does
-// not change. With `count` below 1 nothing changes.
+// `monitors` (full monitor rectangles). A box that is wholly shown, on one
+// monitor or across several, does not change. With `count` below 1 nothing
+// changes.
 void FitToMonitors(Placement& box, const RECT* monitors, int count);
+
+// A centred dialog: moves (and, where larger, shrinks) `box` wholly onto the
+// monitor that holds the larger part of `reference`, the window it was
+// centred over, so that it never lies across two monitors.
+void KeepWhollyOnMonitorOf(HWND reference, Placement& box);
 
 // Collects the monitors that are attached now (primary first) and fits the
 // dialog's rectangle to them. With more monitors than can be held, the system

@@ -58,28 +58,29 @@ TEST(MonitorFit, TheClampOverMonitorLayouts) {
         // A second monitor to the right.
         {"right: wholly on the second", kRight, {2200, 100, 600, 400}, {2200, 100, 600, 400}},
         {"right: past the second's right edge", kRight, {3500, 100, 600, 400}, {3240, 100, 600, 400}},
-        {"right: across, mostly on the second", kRight, {1800, 100, 600, 400}, {1920, 100, 600, 400}},
-        {"right: across, mostly on the primary", kRight, {1500, 100, 600, 400}, {1320, 100, 600, 400}},
-        {"right: across, half and half", kRight, {1620, 100, 600, 400}, {1320, 100, 600, 400}},
+        {"right: across, all of it shown", kRight, {1800, 100, 600, 400}, {1800, 100, 600, 400}},
+        {"right: across, mostly on the primary, past the bottom", kRight, {1500, 900, 600, 400}, {1320, 680, 600, 400}},
+        {"right: across, half and half, past the bottom", kRight, {1620, 900, 600, 400}, {1320, 680, 600, 400}},
         {"right: wider than the second", kRight, {2000, 10, 3000, 400}, {1920, 10, 1920, 400}},
 
         // A second monitor to the left, at negative coordinates.
         {"left: wholly on the second", kLeft, {-1500, 200, 600, 400}, {-1500, 200, 600, 400}},
         {"left: past the second's left edge", kLeft, {-2000, 200, 600, 400}, {-1920, 200, 600, 400}},
-        {"left: across, mostly on the second", kLeft, {-400, 200, 600, 400}, {-600, 200, 600, 400}},
+        {"left: across, all of it shown", kLeft, {-400, 200, 600, 400}, {-400, 200, 600, 400}},
+        {"left: across, mostly on the second, past the bottom", kLeft, {-400, 900, 600, 400}, {-600, 680, 600, 400}},
         {"left: past the second's bottom", kLeft, {-1500, 900, 600, 400}, {-1500, 680, 600, 400}},
 
         // A second monitor above the primary one.
         {"above: wholly on the second", kAbove, {100, -900, 400, 300}, {100, -900, 400, 300}},
         {"above: top above the second is kept", kAbove, {100, -1100, 400, 300}, {100, -1100, 400, 300}},
         {"above: wholly above the second", kAbove, {100, -2000, 400, 300}, {100, -1080, 400, 300}},
-        {"above: across, mostly on the second", kAbove, {100, -250, 400, 300}, {100, -300, 400, 300}},
+        {"above: across, all of it shown", kAbove, {100, -250, 400, 300}, {100, -250, 400, 300}},
 
         // A second monitor below the primary one.
         {"below: wholly on the second", kBelow, {100, 1500, 400, 300}, {100, 1500, 400, 300}},
         {"below: past the second's bottom", kBelow, {100, 2000, 400, 300}, {100, 1860, 400, 300}},
         {"below: across, mostly on the second", kBelow, {100, 1000, 400, 300}, {100, 1000, 400, 300}},
-        {"below: across, mostly on the primary", kBelow, {100, 900, 400, 300}, {100, 780, 400, 300}},
+        {"below: across, all of it shown", kBelow, {100, 900, 400, 300}, {100, 900, 400, 300}},
 
         // Monitors of different sizes whose top edges differ.
         {"mixed: wholly on the smaller one", kMixed, {2000, 300, 600, 400}, {2000, 300, 600, 400}},

@@ -106,20 +106,26 @@ TEST_F(TwoMonitorFormfit, ClosedOnEitherMonitorComesBackWhereItWas) {
     }
 }
 
-// A dialog is kept on one monitor: one closed across the boundary comes back
-// wholly on the monitor that held the larger part of it, with its size.
-TEST_F(TwoMonitorFormfit, ClosedAcrossBothComesBackOnTheMonitorThatHeldMoreOfIt) {
+// A dialog closed across the boundary, every part of it on one monitor or
+// the other, comes back exactly there. One that was partly where no monitor
+// is (below the smaller one) comes back wholly on the monitor that held the
+// larger part of it, with its size.
+TEST_F(TwoMonitorFormfit, ClosedAcrossBothComesBackWhereItWasWhenAllOfItWasShown) {
     const RECT& p = monitors.primary;
     const RECT& s = monitors.second;
     const SIZE d = dialogSize;
     const LONG top = s.top + 60;
+    ASSERT_GT(p.bottom, s.bottom) << "the test bed's second monitor is the lower one";
     const struct {
         const wchar_t* cls;
         RECT closedAt, expected;
         int monitor;
     } cases[] = {
-        {L"QvAcrossMostlySecond", At(s.left - d.cx / 4, top, d), At(s.left, top, d), 1},
-        {L"QvAcrossMostlyPrimary", At(s.left - d.cx * 3 / 4, top, d), At(p.right - d.cx, top, d), 0},
+        {L"QvAcrossMostlySecond", At(s.left - d.cx / 4, top, d), At(s.left - d.cx / 4, top, d), -1},
+        {L"QvAcrossMostlyPrimary", At(s.left - d.cx * 3 / 4, top, d), At(s.left - d.cx * 3 / 4, top, d), -1},
+        // Half of it below the second monitor: three eighths on the second,
+        // a quarter on the primary.
+        {L"QvAcrossPartlyNowhere", At(s.left - d.cx / 4, s.bottom - d.cy / 2, d), At(s.left, s.bottom - d.cy, d), 1},
     };
     std::vector<std::wstring> script;
     for (const auto& c : cases) script.push_back(std::wstring(L"AddDialog ") + c.cls + L" /SAVE:15");
@@ -243,6 +249,39 @@ TEST_F(TwoMonitorFormfit, CentringLandsOnTheMonitorOfTheWindowCentredOn) {
         const LONG x = over.left + (over.right - over.left) / 2 - w / 2;
         const LONG y = over.top + (over.bottom - over.top) / 2 - h / 2;
         EXPECT_RECT(got, (RECT{x, y, x + w, y + h}));
+        EXPECT_EQ(MonitorHolding(got, monitors), c.monitor) << Describe(got);
+        Hide(dialog);
+        DestroyWindow(dialog);
+    }
+}
+
+// Centred over a main window that stands across the boundary, the dialog
+// would lie across both monitors: it lands wholly on the monitor that holds
+// the larger part of that window, moved only as far as that takes.
+TEST_F(TwoMonitorFormfit, CentringOverAWindowAcrossBothLandsOnOneMonitor) {
+    const RECT& p = monitors.primary;
+    const RECT& s = monitors.second;
+    const SIZE d = dialogSize;
+    Activate({L"AddDialog QvCentreAcross /CENTER:3"});
+    const LONG top = s.top + 50, height = d.cy * 2;
+    const struct {
+        const char* name;
+        RECT mainAt;
+        int monitor;
+    } cases[] = {
+        {"main window mostly on the primary", RECT{s.left - d.cx, top, s.left + d.cx / 3, top + height}, 0},
+        {"main window mostly on the second", RECT{s.left - d.cx / 3, top, s.left + d.cx, top + height}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWindow(host.MainWindow(), c.mainAt.left, c.mainAt.top, c.mainAt.right - c.mainAt.left,
+                   c.mainAt.bottom - c.mainAt.top, TRUE);
+        HWND dialog = Dialog(L"QvCentreAcross");
+        Show(dialog);
+        const RECT got = WindowRect(dialog);
+        const LONG y = c.mainAt.top + (c.mainAt.bottom - c.mainAt.top) / 2 - d.cy / 2;
+        const RECT expected = c.monitor == 0 ? At(p.right - d.cx, y, d) : At(s.left, y, d);
+        EXPECT_RECT(got, expected);
         EXPECT_EQ(MonitorHolding(got, monitors), c.monitor) << Describe(got);
         Hide(dialog);
         DestroyWindow(dialog);
