@@ -141,21 +141,28 @@ HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow) {
     return (def.flags & FLAG_CENTER_ON_PARENT) ? GetParent(dialog) : mainWindow;
 }
 
-void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
-    if (!WantsCentring(def.flags)) return;
-    RECT own;
-    if (!GetWindowRect(dialog, &own)) return;
-    HWND reference = CentringReference(dialog, def, mainWindow);
+bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out) {
     RECT over;
     // Without a reference window there is nothing to centre on.
-    if (!reference || !GetWindowRect(reference, &over)) return;
+    if (!reference || !GetWindowRect(reference, &over)) return false;
     RECT centred;
-    if (!CentredRect(own, over, def.flags, &centred)) return;
+    if (!CentredRect(own, over, flags, &centred)) return false;
     // Over a window that stands across two monitors, or near the edge
     // between them, the centred dialog would lie across both.
     Placement box = {centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top};
     KeepWhollyOnMonitorOf(reference, box);
-    MoveWindow(dialog, box.left, box.top, box.width, box.height, TRUE);
+    RECT kept = {box.left, box.top, box.left + box.width, box.top + box.height};
+    *out = kept;
+    return true;
+}
+
+void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
+    if (!WantsCentring(def.flags)) return;
+    RECT own;
+    if (!GetWindowRect(dialog, &own)) return;
+    RECT centred;
+    if (!CentredOnMonitor(CentringReference(dialog, def, mainWindow), own, def.flags, &centred)) return;
+    MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
 }
 
 bool CopyOptionsPinned(const wchar_t* fileManagerIni) {

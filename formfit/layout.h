@@ -70,7 +70,11 @@ bool CentredRect(const RECT& own, const RECT& over, DWORD flags, RECT* out);
 // The window a dialog is centred over: its parent with /CENTER bit 4, else
 // the file manager's main window.
 HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow);
-// Centres the dialog over its reference window. Without a reference window
+// The dialog's rectangle `own` centred over `reference` by the flags, then
+// kept wholly on the monitor that holds the larger part of `reference`;
+// false when there is no reference window or the flags ask for no centring.
+bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out);
+// Centres the dialog over its reference window, on that window's monitor. Without a reference window
 // the dialog stays where it is.
 void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow);
 
