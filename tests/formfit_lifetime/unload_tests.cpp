@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "formfit_e2e_fixture.h"
+#include "process_run.h"
 
 namespace {
 
@@ -233,6 +234,29 @@ TEST_F(FormfitLifetime, AReloadAppliesTheNewDefinitionsAtOnce) {
     EXPECT_RECT(WindowRect(dialog), Offset(second, 0, 7, 0, 0));
     Hide(dialog);
     UnloadNow();
+}
+
+// The file manager is closed with the library loaded, its hooks set and a
+// follow-up polling: at the process's end the library touches nothing (the
+// other threads are gone, maybe in the middle of a hook call) and the
+// process ends with its own exit code.
+TEST(FormfitProcessEnd, AClosedFileManagerEndsWithItsOwnExitCode) {
+    std::wstring dir = MakeTempDir(L"process_end");
+    ASSERT_FALSE(CopyFileTo(BinFile(L"quorvel_formfit.dll"), dir).empty());
+    std::wstring script = dir + L"\\end.qvs";
+    ASSERT_TRUE(WriteFileBytes(script,
+                               "load quorvel_formfit.dll\n"
+                               "ModifyDialogs /NARROW\n"
+                               "pump 300\n"
+                               "copymove 532 folded\n"
+                               "show\n"
+                               "echo shown\n"
+                               "exit 7\n"
+                               "echo not reached\n"));
+    ProcessResult run = RunProcess(L"\"" + BinFile(L"host.exe") + L"\" \"" + script + L"\"");
+    EXPECT_EQ(7u, run.exitCode) << run.output;
+    EXPECT_NE(run.output.find("shown\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not reached"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -72,6 +72,19 @@ bool Pump(ScriptContext&, const std::wstring& rest, std::wstring* error) {
     return true;
 }
 
+// Ends the process at once, with the plug-ins still loaded, as a file
+// manager that is closed does: their DllMain sees the process end.
+bool Exit(ScriptContext&, const std::wstring& rest, std::wstring* error) {
+    wchar_t* end = nullptr;
+    long code = wcstol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end || code < 0) {
+        *error = L"exit needs an exit code";
+        return false;
+    }
+    fflush(stdout);
+    ExitProcess(static_cast<UINT>(code));
+}
+
 void AddBuiltIns() {
     static bool added = false;
     if (added) return;
@@ -82,6 +95,7 @@ void AddBuiltIns() {
     AddScriptCommand(L"result", Result);
     AddScriptCommand(L"echo", Echo);
     AddScriptCommand(L"pump", Pump);
+    AddScriptCommand(L"exit", Exit);
 }
 
 }  // namespace
