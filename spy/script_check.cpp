@@ -361,7 +361,7 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
             if (!later.className[0] || !SameClass(earlier.className, later.className)) continue;
             if (ConditionCountOf(earlier) > 0) continue;
             wchar_t cls[CLASS_NAME_BYTES];
-            MultiByteToWideChar(CP_ACP, 0, later.className, -1, cls, CLASS_NAME_BYTES);
+            MultiByteToWideChar(CP_ACP, 0, earlier.className, -1, cls, CLASS_NAME_BYTES);
             cls[CLASS_NAME_BYTES - 1] = 0;
             check.Add(definitionLines[i],
                       Format(L"this definition never applies: the definition at line %d is for the same class ",
