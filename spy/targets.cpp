@@ -116,7 +116,11 @@ HWND FindTarget(const TargetChoice& choice, std::wstring* reason) {
 }
 
 HWND TopWindowBesides(HWND console) {
-    TopSearch search = {{console, console ? GetAncestor(console, GA_ROOTOWNER) : nullptr}, GetShellWindow(), nullptr};
+    // The end of the console's chain of owners (GW_OWNER: an owner that is
+    // not a pop-up window is no parent, so GetAncestor would not walk to it).
+    HWND owner = console ? GetWindow(console, GW_OWNER) : nullptr;
+    for (int depth = 0; owner && GetWindow(owner, GW_OWNER) && depth < 64; ++depth) owner = GetWindow(owner, GW_OWNER);
+    TopSearch search = {{console, owner}, GetShellWindow(), nullptr};
     EnumWindows(TopSearchVisit, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
