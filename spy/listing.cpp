@@ -20,9 +20,10 @@ std::wstring Padded(const std::wstring& text, size_t width) {
 std::wstring SkeletonLine(const std::wstring& command, const std::wstring& args, const std::wstring& prefix) {
     const size_t ARG_LIMIT = 63;
     if (args.size() <= ARG_LIMIT) return prefix + command + L" " + args;
-    return Format(L"# (no %ls line: its arguments would have %d characters, and formfit reads only %d: ",
-                  command.c_str(), (int)args.size(), (int)ARG_LIMIT) +
-           args + L")";
+    return L"# (" + command + L" " + args +
+           Format(L": the class is too long for a line: formfit reads %d characters of arguments, not %d, and a cut "
+                  L"class never matches)",
+                  (int)ARG_LIMIT, (int)args.size());
 }
 
 bool OwnVisibleBit(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
