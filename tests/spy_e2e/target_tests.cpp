@@ -25,7 +25,12 @@ HWND TopmostWindow(const wchar_t* title, DWORD exStyle, HWND owner, int show) {
 
 }  // namespace
 
+// Topmost windows lie above every other program's windows: the tests that
+// make some take turns across the test programs.
+const wchar_t kTopmostLock[] = L"QuorvelSpyTopmostWindows";
+
 TEST(SpyTarget, TheDefaultPassesOverTheConsoleAndWindowsNoOneWorksIn) {
+    SessionSettingLock turn(kTopmostLock);
     // Created bottom to top: each later one lies above the earlier ones.
     HWND worked = TopmostWindow(L"worked in", 0, nullptr, SW_SHOWNOACTIVATE);
     HWND terminal = TopmostWindow(L"terminal", 0, nullptr, SW_SHOWNOACTIVATE);
@@ -69,15 +74,15 @@ std::vector<HWND> ConsoleWindows() {
 // Wine gives a program started with CREATE_NEW_CONSOLE a visible console
 // window. The command interpreter in it waits for a line on its input; this
 // thread brings the console to the front and then sends the line, and the
-// spy runs in that console without a target. Windows of other test programs
-// may come in between on the shared screen: a few tries are allowed, the
-// console is never taken.
+// spy runs in that console without a target. Both are made topmost, so that
+// no window of another test program comes in between on the shared screen.
 TEST_F(SpyE2E, WithoutATargetTheSpyTakesTheWindowBehindItsConsole) {
+    SessionSettingLock turn(kTopmostLock);
     HWND dialog = Custom(L"QvSpyBehindConsole", 300, 120, L"Behind the console");
     ShowWindow(dialog, SW_SHOW);
     bool found = false;
     for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         StandInHost::Pump(50);
         std::vector<HWND> before = ConsoleWindows();
         std::wstring outPath = folder + L"\\console-out.txt";
@@ -108,7 +113,7 @@ TEST_F(SpyE2E, WithoutATargetTheSpyTakesTheWindowBehindItsConsole) {
             return console != nullptr;
         });
         ASSERT_NE(console, nullptr) << "no console window";
-        SetWindowPos(console, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(console, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(console);
         StandInHost::Pump(100);
         EXPECT_EQ(TopWindowBesides(nullptr), console) << "the console is not in front";
