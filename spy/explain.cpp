@@ -300,7 +300,10 @@ LONG Shifted(LONG base, LONG delta) {
 
 // One move, checked. Windows refuses a move, like a text, of a window of a
 // process with higher rights (a file manager run as administrator) with
-// ERROR_ACCESS_DENIED.
+// ERROR_ACCESS_DENIED: its user interface privilege isolation blocks what a
+// lower integrity level sends to a higher one. Wine has no integrity levels
+// and blocks nothing of the kind; a window that is gone or that refuses a
+// text is refused alike there.
 void MoveChecked(HWND window, LONG left, LONG top, LONG width, LONG height, const std::wstring& change,
                  PreviewTally* tally) {
     ++tally->changes;
