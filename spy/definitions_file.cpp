@@ -5,6 +5,7 @@
 #include "../formfit/definitions.h"
 #include "console_text.h"
 #include "host_side.h"
+#include "script_check.h"
 
 namespace {
 
@@ -62,21 +63,39 @@ std::wstring DecodeScriptBytes(const std::string& bytes) {
     return text;
 }
 
-bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error) {
-    out->path = path;
+bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error) {
     std::string bytes;
     std::wstring why;
     if (!ReadBytes(path, &bytes, &why)) {
         *error = path + L":0: " + why;
         return false;
     }
-    for (const ScriptLine& scriptLine : ScriptLines(DecodeScriptBytes(bytes))) {
+    *text = DecodeScriptBytes(bytes);
+    return true;
+}
+
+bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error, bool verbose) {
+    out->path = path;
+    std::wstring text;
+    if (!ReadScriptFile(path, &text, error)) return false;
+    for (const ScriptLine& scriptLine : ScriptLines(text)) {
         int number = scriptLine.number;
         const std::wstring& word = scriptLine.word;
         const std::wstring& rest = scriptLine.rest;
         std::wstring where = path + Format(L":%d: ", number);
 
-        if (lstrcmpiW(word.c_str(), L"ModifyDialogs") == 0) {
+        const wchar_t* command = FormfitCommandNamed(word);
+        if (!command) {
+            // A start-up script holds the user's other commands too.
+            if (verbose) {
+                const wchar_t* close = FormfitCommandCloseTo(word);
+                PrintErr(where + L"skipped: " + word + L" is not a formfit command" +
+                         (close ? std::wstring(L" (did you mean ") + close + L"? formfit-spy check lists such mistakes)"
+                                : std::wstring()));
+            }
+            continue;
+        }
+        if (lstrcmpW(command, L"ModifyDialogs") == 0) {
             if (out->modifyLine) {
                 PrintErr(where + Format(L"ignored: ModifyDialogs at line %d already ended the definitions", out->modifyLine));
                 continue;
@@ -86,12 +105,6 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
             out->builtIn = FreezeDefinitions(out->narrow);
             continue;
         }
-        bool addDialog = lstrcmpiW(word.c_str(), L"AddDialog") == 0;
-        if (!addDialog && lstrcmpiW(word.c_str(), L"AddControl") != 0 && lstrcmpiW(word.c_str(), L"AddCondition") != 0) {
-            *error = where + L"not a definition line: " + word +
-                     L" (a definitions file holds AddDialog, AddControl, AddCondition and ModifyDialogs)";
-            return false;
-        }
         if (out->modifyLine) {
             // The library does nothing, silently, once ModifyDialogs has run.
             PrintErr(where + Format(L"ignored: ModifyDialogs at line %d ended the definitions", out->modifyLine));
@@ -99,9 +112,9 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         }
         int before = DefinitionCount();
         std::vector<std::wstring> messages;
-        RunCommand(word, rest, &messages);
+        RunCommand(command, rest, &messages);
         for (const std::wstring& message : messages) PrintErr(where + message);
-        if (addDialog && DefinitionCount() > before) {
+        if (lstrcmpW(command, L"AddDialog") == 0 && DefinitionCount() > before) {
             out->lines.push_back(number);
             out->texts.push_back(scriptLine.text);
         }

@@ -1,7 +1,8 @@
-// A definitions file: the script lines a user writes for quorvel_formfit
-// (AddDialog, AddControl, AddCondition, optionally ModifyDialogs with its
-// switch), run through formfit's own command code. Blank lines and lines
-// starting with '#' are skipped.
+// A definitions file: a start-up script, or the part of one that a user
+// writes for quorvel_formfit (AddDialog, AddControl, AddCondition, optionally
+// ModifyDialogs with its switch), its formfit lines run through formfit's own
+// command code. Blank lines, lines starting with '#' and the lines of other
+// commands are skipped.
 #pragma once
 
 #include <string>
@@ -16,12 +17,17 @@ struct DefinitionsFile {
     std::vector<std::wstring> texts;  // that line as written
 };
 
-// Reads the file, runs its lines and freezes the definitions as ModifyDialogs
-// would, but without touching files, hooks or threads. Refusals that formfit
-// sends are printed on standard error as "<file>:<line>: <message>" and the
-// rest goes on. Any other line, or an unreadable file, answers false with
-// "<file>:<line>: <reason>" in `error` (line 0 when the file cannot be read).
-bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error);
+// Reads the file, runs its formfit lines and freezes the definitions as
+// ModifyDialogs would, but without touching files, hooks or threads. Refusals
+// that formfit sends are printed on standard error as "<file>:<line>:
+// <message>" and the rest goes on; with `verbose`, so is a note for each line
+// skipped. An unreadable file answers false with "<file>:0: <reason>" in
+// `error`.
+bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error, bool verbose = false);
+
+// The file's text (see DecodeScriptBytes); false with "<file>:0: <reason>"
+// in `error` when it cannot be read.
+bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error);
 
 // The file's bytes as text: UTF-16 with its byte-order mark, UTF-8 (with or
 // without one), else the system's ANSI code page.

@@ -269,6 +269,98 @@ void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
     }
 }
 
+// What a preview's changes came to.
+struct PreviewTally {
+    int changes = 0;
+    int refused = 0;
+    bool accessDenied = false;
+};
+
+std::wstring ErrorWords(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return L"access denied (error 5)";
+        case ERROR_INVALID_WINDOW_HANDLE: return L"the window is gone (error 1400)";
+        case ERROR_TIMEOUT: return Format(L"the window did not answer within %d seconds", SEND_TIMEOUT_MS / 1000);
+        case 0: return L"no reason given";
+        default: return Format(L"error %lu", error);
+    }
+}
+
+void Refused(PreviewTally* tally, const std::wstring& change, const std::wstring& why, DWORD error) {
+    ++tally->refused;
+    if (error == ERROR_ACCESS_DENIED) tally->accessDenied = true;
+    PrintErr(L"preview: not applied: " + change + L": " + why);
+}
+
+// A sum kept within 32 bits, as formfit keeps it.
+LONG Shifted(LONG base, LONG delta) {
+    LONGLONG sum = (LONGLONG)base + delta;
+    return sum > 0x7FFFFFFFLL ? 0x7FFFFFFF : sum < -0x7FFFFFFFLL - 1 ? LONG(-0x7FFFFFFF - 1) : LONG(sum);
+}
+
+// One move, checked. Windows refuses a move, like a text, of a window of a
+// process with higher rights (a file manager run as administrator) with
+// ERROR_ACCESS_DENIED: its user interface privilege isolation blocks what a
+// lower integrity level sends to a higher one. Wine has no integrity levels
+// and blocks nothing of the kind; a window that is gone or that refuses a
+// text is refused alike there.
+void MoveChecked(HWND window, LONG left, LONG top, LONG width, LONG height, const std::wstring& change,
+                 PreviewTally* tally) {
+    ++tally->changes;
+    SetLastError(0);
+    if (!MoveWindow(window, left, top, width, height, TRUE)) {
+        DWORD error = GetLastError();
+        Refused(tally, change, ErrorWords(IsWindow(window) ? error : ERROR_INVALID_WINDOW_HANDLE), error);
+    }
+}
+
+// One new text, checked: the message must arrive and the window must take
+// the text (its window procedure answers TRUE).
+void TextChecked(HWND window, const wchar_t* text, const std::wstring& change, PreviewTally* tally) {
+    ++tally->changes;
+    DWORD_PTR result = 0;
+    SetLastError(0);
+    if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, (LPARAM)text, SMTO_ABORTIFHUNG | SMTO_BLOCK, SEND_TIMEOUT_MS,
+                             &result)) {
+        DWORD error = GetLastError();
+        if (!IsWindow(window)) error = ERROR_INVALID_WINDOW_HANDLE;
+        Refused(tally, change, ErrorWords(error ? error : ERROR_TIMEOUT), error);
+    } else if (!result) {
+        Refused(tally, change, L"the window refused the text (it answered FALSE to WM_SETTEXT)", 0);
+    }
+}
+
+// The plan carried out as formfit carries it out (each move from the
+// window's rectangle as it stands when the step comes, then the text), with
+// every call's result checked.
+void ApplyPlanChecked(const LayoutPlan& plan, HWND container, const std::wstring& containerName, const Bound& bound,
+                      PreviewTally* tally) {
+    for (LONG i = 0; i < plan.stepCount && i < MAX_LAYOUT_STEPS; ++i) {
+        const LayoutStep& step = plan.steps[i];
+        std::wstring name = WindowName(step.window, container, containerName, bound);
+        if (step.moves) {
+            RECT rect;
+            SetLastError(0);
+            if (!GetWindowRect(step.window, &rect)) {
+                ++tally->changes;
+                Refused(tally, name + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE), ERROR_INVALID_WINDOW_HANDLE);
+            } else {
+                POINT corner = {rect.left, rect.top};
+                HWND parent = step.insideParent ? GetParent(step.window) : nullptr;
+                if (parent) ScreenToClient(parent, &corner);
+                MoveChecked(step.window, Shifted(corner.x, step.dx), Shifted(corner.y, step.dy),
+                            Shifted(rect.right - rect.left, step.dw), Shifted(rect.bottom - rect.top, step.dh),
+                            name + L": move", tally);
+            }
+        }
+        if (step.text && step.text[0]) {
+            bool title = step.window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
+            TextChecked(step.window, step.text, (title ? std::wstring(L"title") : name + L": text") + L" " + Quoted(step.text),
+                        tally);
+        }
+    }
+}
+
 }  // namespace
 
 HWND MainWindowOf(HWND dialog) {
@@ -373,19 +465,30 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     PrintPositionMemory(*applied, options);
 
     if (!options.preview) return 0;
-    ApplyLayoutPlan(plan, WriteTextOutside);
+    PreviewTally tally;
+    ApplyPlanChecked(plan, dialog, L"the dialog", bound, &tally);
     if (unfolded) {
         // Planned anew now that the main layout stands, as the follow-up does.
         DiscoverControls(box, *postBound.def, &postBound.controls);
         PlanLayout(box, *postBound.def, postBound.controls, scale, true, &postPlan);
-        ApplyLayoutPlan(postPlan, WriteTextOutside);
+        ApplyPlanChecked(postPlan, box, L"TMyGroupBox 1", postBound, &tally);
     }
     if (centres) {
         RECT own, over;
         HWND reference = CentringReference(dialog, *applied, mainWindow);
         if (GetWindowRect(dialog, &own) && reference && GetWindowRect(reference, &over) &&
             CentredRect(own, over, applied->flags, &centred))
-            MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
+            MoveChecked(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top,
+                        L"the dialog: centring", &tally);
+    }
+    if (tally.refused) {
+        PrintErr(Format(L"preview: %d of %d changes to ", tally.refused, tally.changes) + HandleText(dialog) +
+                 L" were not applied; the others were");
+        if (tally.accessDenied)
+            PrintErr(L"preview: the file manager runs with higher rights than the spy (as administrator), and Windows "
+                     L"lets no program change its windows from below; run the spy the same way (from a console run "
+                     L"as administrator)");
+        return 3;
     }
     PrintOut(L"preview: applied to " + HandleText(dialog) + L"; the position file was neither read nor written");
     return 0;

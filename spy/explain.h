@@ -15,8 +15,10 @@ struct ExplainOptions {
     bool preview = false;         // apply the layout to the dialog
 };
 
-// Prints the explanation (and with `preview` applies it). Answers the exit
-// code: 0 when a definition applies, 1 when none does.
+// Prints the explanation (and with `preview` applies it, checking every
+// change). Answers the exit code: 0 when a definition applies (and preview
+// made every change), 1 when none does, 3 when preview could not make a
+// change: each such change and why is said on standard error.
 int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options);
 
 // The file manager's main window as seen from outside: the dialog's root

@@ -15,6 +15,17 @@ std::wstring Padded(const std::wstring& text, size_t width) {
     return text.size() >= width ? text + L" " : text + std::wstring(width - text.size(), L' ');
 }
 
+// A skeleton line, or where formfit would cut its argument text (it reads
+// 63 characters), a comment that says so: a cut class name never matches.
+std::wstring SkeletonLine(const std::wstring& command, const std::wstring& args, const std::wstring& prefix) {
+    const size_t ARG_LIMIT = 63;
+    if (args.size() <= ARG_LIMIT) return prefix + command + L" " + args;
+    return L"# (" + command + L" " + args +
+           Format(L": the class is too long for a line: formfit reads %d characters of arguments, not %d, and a cut "
+                  L"class never matches)",
+                  (int)ARG_LIMIT, (int)args.size());
+}
+
 bool OwnVisibleBit(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 }  // namespace
@@ -57,6 +68,7 @@ void PrintListing(HWND dialog, bool tsv) {
     }
     PrintOut(L"");
     PrintOut(L"skeleton");
-    PrintOut(L"AddDialog " + ClassToken(cls));
-    for (const Descendant& d : all) PrintOut(L"# AddControl " + ClassToken(d.cls) + L" " + std::to_wstring(d.index));
+    PrintOut(SkeletonLine(L"AddDialog", ClassToken(cls), L""));
+    for (const Descendant& d : all)
+        PrintOut(SkeletonLine(L"AddControl", ClassToken(d.cls) + L" " + std::to_wstring(d.index), L"# "));
 }

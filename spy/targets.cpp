@@ -20,6 +20,39 @@ BOOL CALLBACK ClassSearchVisit(HWND window, LPARAM parameter) {
 
 const int PICK_SECONDS = 3;
 
+struct TopSearch {
+    HWND skip[2];  // the console and the window that owns it
+    HWND shell;
+    HWND found;
+};
+
+// Windows 8 and later keep some windows visible but cloaked (suspended
+// apps, windows on other virtual desktops): drawn nowhere. The call is looked
+// up at run time, so that the spy needs no DLL beyond the system's core ones.
+bool Cloaked(HWND window) {
+    typedef HRESULT(WINAPI * GetAttribute)(HWND, DWORD, PVOID, DWORD);
+    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    static GetAttribute get = dwm ? (GetAttribute)(void*)GetProcAddress(dwm, "DwmGetWindowAttribute") : nullptr;
+    const DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
+    DWORD cloaked = 0;
+    return get && SUCCEEDED(get(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked)) && cloaked;
+}
+
+BOOL CALLBACK TopSearchVisit(HWND window, LPARAM parameter) {
+    TopSearch* search = reinterpret_cast<TopSearch*>(parameter);
+    if (window == search->skip[0] || window == search->skip[1] || window == search->shell) return TRUE;
+    if (!IsWindowVisible(window) || IsIconic(window)) return TRUE;
+    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
+    RECT rect;
+    if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return TRUE;
+    std::wstring cls = ClassNameW(window);
+    if (cls == L"Shell_TrayWnd" || cls == L"Shell_SecondaryTrayWnd" || cls == L"Progman" || cls == L"WorkerW")
+        return TRUE;
+    if (Cloaked(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 }  // namespace
 
 bool ParseHandle(const std::wstring& text, HWND* out) {
@@ -73,11 +106,21 @@ HWND FindTarget(const TargetChoice& choice, std::wstring* reason) {
             else PrintErr(L"picked " + HandleText(root));
             return root;
         }
-        case TargetChoice::FOREGROUND:
+        case TargetChoice::TOP_WINDOW:
         default: {
-            HWND window = GetForegroundWindow();
-            if (!window) *reason = L"no foreground window (name one with --window, --class or --pick)";
+            HWND window = TopWindowBesides(GetConsoleWindow());
+            if (!window) *reason = L"no window on the screen besides the console (name one with --window, --class or --pick)";
             return window;
         }
     }
+}
+
+HWND TopWindowBesides(HWND console) {
+    // The end of the console's chain of owners (GW_OWNER: an owner that is
+    // not a pop-up window is no parent, so GetAncestor would not walk to it).
+    HWND owner = console ? GetWindow(console, GW_OWNER) : nullptr;
+    for (int depth = 0; owner && GetWindow(owner, GW_OWNER) && depth < 64; ++depth) owner = GetWindow(owner, GW_OWNER);
+    TopSearch search = {{console, owner}, GetShellWindow(), nullptr};
+    EnumWindows(TopSearchVisit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }

@@ -1,6 +1,6 @@
 // Which dialog a subcommand looks at: a handle, the first visible top-level
 // window of a class, the window under the mouse pointer after a count-down,
-// or the foreground window.
+// or else the top window on the screen that is not the spy's own console.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 struct TargetChoice {
-    enum Kind { FOREGROUND, HANDLE, CLASS, PICK } kind = FOREGROUND;
+    enum Kind { TOP_WINDOW, HANDLE, CLASS, PICK } kind = TOP_WINDOW;
     std::wstring value;  // the handle text or the class name as given
 };
 
@@ -18,3 +18,10 @@ bool ParseHandle(const std::wstring& text, HWND* out);
 // Finds the target. On failure answers null and says why in one line.
 // --pick counts down on standard error, one line a second.
 HWND FindTarget(const TargetChoice& choice, std::wstring* reason);
+
+// The default target: the topmost visible top-level window in the Z order
+// that a user works in, passing over `console` (the spy's console window)
+// and the window that owns it (a terminal that hosts the console), tool
+// windows, minimised and cloaked windows, the taskbar and the desktop. With
+// the console in front, that is the window the user was in before it.
+HWND TopWindowBesides(HWND console);

@@ -1,5 +1,7 @@
-// What formfit-spy answers to a bad definitions file, a missing file, a
-// missing window and a refusal that formfit itself would send.
+// What formfit-spy answers to a script with lines of other commands, a
+// missing file, a missing window, a bad command line and a refusal that
+// formfit itself would send.
+#include "../../formfit/layout.h"
 #include "spy_fixture.h"
 
 TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
@@ -19,26 +21,69 @@ TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
         DWORD exitCode;
         std::string err;  // in standard error
     } cases[] = {
-        {L"explain \"" + bad + L"\"" + target, 2,
-         Narrow(bad) + ":4: not a definition line: AddControll (a definitions file holds AddDialog, AddControl, "
-                       "AddCondition and ModifyDialogs)"},
-        {L"preview \"" + bad + L"\"" + target, 2, Narrow(bad) + ":4: not a definition line: AddControll"},
+        // A line of another command is skipped, said only under -v.
+        {L"explain \"" + bad + L"\"" + target, 0, ""},
+        {L"explain -v \"" + bad + L"\"" + target, 0,
+         Narrow(bad) + ":4: skipped: AddControll is not a formfit command (did you mean AddControl? formfit-spy check "
+                       "lists such mistakes)"},
         {L"explain \"" + missing + L"\"" + target, 2, Narrow(missing) + ":0: no such file"},
         {L"explain \"" + refused + L"\"" + target, 0,
          Narrow(refused) + ":1: No dialogs was defined! Please set one with AddDialog!"},
         {L"list --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
         {L"explain \"" + good + L"\" --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
-        {L"list --window 12xy", 3, "not a window handle: 12xy"},
+        {L"list --window 12xy", 2, "formfit-spy: not a window handle: 12xy (hexadecimal, such as 0x1A2B)"},
+        {L"explain \"" + good + L"\" --window 0xZZ", 2, "formfit-spy: not a window handle: 0xZZ"},
+        {L"list --window", 2, "formfit-spy: --window needs a value"},
         {L"list --class QvSpyNoSuchClass", 3, "formfit-spy: no visible top-level window of class QvSpyNoSuchClass"},
         {L"list --class QvSpyGone", 3, "no visible top-level window of class QvSpyGone"},
         {L"look" + target, 2, "formfit-spy: unknown subcommand look"},
-        {L"explain" + target, 2, "formfit-spy: explain needs a definitions file"},
+        {L"explain" + target, 2, "formfit-spy: explain needs a script"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.args));
         SpyRun run = RunSpy(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
     }
     EXPECT_EQ(TextOf(dialog), L"Plain");
+}
+
+// explain and preview read a whole start-up script: the user's other lines,
+// and the stand-in host's, are passed over; -v says so for each.
+TEST_F(SpyE2E, ExplainAndPreviewReadAWholeStartUpScript) {
+    HWND dialog = Custom(L"QvSpyWhole", 400, 150, L"Whole");
+    AddStandInControl(dialog, L"TButton", 10, 10, 80, 24, L"Go");
+    Show(dialog);
+    std::wstring script = DefinitionsFile({L"# start-up", L"load quorvel_formfit.dll", L"dialog QvSpyWhole",
+                                           L"AddDialog QvSpyWhole \"Whole script\"", L"AddControl TButton 1 /X:8",
+                                           L"echo the definitions are in", L"ModifyDialogs", L"pump 100"},
+                                          L"whole.qvs");
+    std::string at = Narrow(script) + ":";
+    std::wstring target = L" --window " + HandleArg(dialog);
+    RECT before = RectInParent(Descendants(dialog)[0]);
+    const struct {
+        std::wstring args;
+        std::string err;  // all of standard error
+    } cases[] = {
+        {L"explain \"" + script + L"\"" + target, ""},
+        {L"explain \"" + script + L"\" -v" + target,
+         at + "2: skipped: load is not a formfit command\n" + at + "3: skipped: dialog is not a formfit command\n" + at +
+             "6: skipped: echo is not a formfit command\n" + at + "8: skipped: pump is not a formfit command\n"},
+        {L"preview \"" + script + L"\"" + target, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.args));
+        SpyRun run = RunSpy(c.args);
+        EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
+        EXPECT_EQ(run.FirstLine(), "definition 1 applies");
+        EXPECT_NE(run.out.find("  line 4: AddDialog QvSpyWhole \"Whole script\"\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(TextOf(dialog), L"Whole script");
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_RECT(RectInParent(Descendants(dialog)[0]), Offset(before, Scaled(ScaledReferenceFor(client.right), 8), 0, 0, 0));
 }

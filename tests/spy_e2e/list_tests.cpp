@@ -127,3 +127,33 @@ TEST_F(SpyE2E, ListShowsTheScaleAndASkeleton) {
               std::string::npos)
         << run.out;
 }
+
+// The skeleton never writes a line that formfit would cut: a class too long
+// for the 63 characters of arguments gets a comment that says so.
+TEST_F(SpyE2E, TheSkeletonSaysWhereAClassIsTooLongForALine) {
+    std::wstring fits(63, L'F'), tooLong(64, L'L'), control(62, L'C');
+    fits.replace(0, 4, L"QvFi");
+    tooLong.replace(0, 4, L"QvTo");
+    const struct {
+        std::wstring dialogClass;
+        std::string skeleton;
+    } cases[] = {
+        {fits, "\nskeleton\nAddDialog " + Narrow(fits) + "\n# (AddControl " + Narrow(control) +
+                   " 1: the class is too long for a line: formfit reads 63 characters of arguments, not 64, and a cut "
+                   "class never matches)\n# AddControl TButton 1\n"},
+        {tooLong, "\nskeleton\n# (AddDialog " + Narrow(tooLong) +
+                      ": the class is too long for a line: formfit reads 63 characters of arguments, not 64, and a cut "
+                      "class never matches)\n# (AddControl "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.dialogClass));
+        HWND dialog = Custom(c.dialogClass.c_str(), 300, 100);
+        AddStandInControl(dialog, control.c_str(), 10, 10, 80, 24, L"long");
+        AddStandInControl(dialog, L"TButton", 10, 40, 80, 24, L"OK");
+        Show(dialog);
+        SpyRun run = RunSpy(L"list --window " + HandleArg(dialog));
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_NE(run.out.find(c.skeleton), std::string::npos) << run.out;
+        DestroyWindow(dialog);
+    }
+}

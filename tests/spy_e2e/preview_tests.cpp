@@ -77,3 +77,59 @@ TEST_F(SpyE2E, PreviewLeavesTheDialogAsTheLibraryDoes) {
         DestroyWindow(shown);
     }
 }
+
+namespace {
+
+// A control that refuses every new text (its window procedure answers FALSE
+// to WM_SETTEXT) and, when asked for one, destroys the control named by its
+// property "QvVictim": the spy's next change to that one finds it gone.
+LRESULT CALLBACK RefusingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(window, L"QvOriginal"));
+    if (message == WM_SETTEXT) {
+        HWND victim = reinterpret_cast<HWND>(GetPropW(window, L"QvVictim"));
+        if (victim && IsWindow(victim)) DestroyWindow(victim);
+        return FALSE;
+    }
+    if (message == WM_NCDESTROY) {
+        RemovePropW(window, L"QvVictim");
+        RemovePropW(window, L"QvOriginal");
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// preview checks each change it makes: a text the window refuses and a
+// window gone before its move are named with the reason, the other changes
+// are made, and the exit code is 3. (On Windows, a file manager run as
+// administrator refuses every change from a spy run without: the message
+// and the move fail with ERROR_ACCESS_DENIED, which the spy explains. Wine
+// has no such integrity levels, so the refusals here are the window's own.)
+TEST_F(SpyE2E, PreviewSaysWhichChangeWasRefusedAndWhy) {
+    HWND dialog = Custom(L"QvSpyRefuses", 400, 150, L"Old title");
+    HWND refusing = AddStandInControl(dialog, L"TButton", 10, 10, 80, 24, L"Keep");
+    HWND victim = AddStandInControl(dialog, L"TButton", 100, 10, 80, 24, L"Gone");
+    HWND fine = AddStandInControl(dialog, L"TButton", 190, 10, 80, 24, L"Fine");
+    SetPropW(refusing, L"QvVictim", victim);
+    SetPropW(refusing, L"QvOriginal", reinterpret_cast<HANDLE>(GetWindowLongPtrW(refusing, GWLP_WNDPROC)));
+    SetWindowLongPtrW(refusing, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingProc));
+    Show(dialog);
+    RECT fineBefore = RectInParent(fine);
+    std::wstring script = DefinitionsFile({L"AddDialog QvSpyRefuses \"New title\"", L"AddControl TButton 1 Refused",
+                                           L"AddControl TButton 2 /X:40", L"AddControl TButton 3 /X:40"});
+    SpyRun run = RunSpy(L"preview \"" + script + L"\" --window " + HandleArg(dialog));
+    EXPECT_EQ(run.exitCode, 3u) << run.out << run.err;
+    EXPECT_EQ(run.err,
+              "preview: not applied: TButton 1: text \"Refused\": the window refused the text (it answered FALSE to "
+              "WM_SETTEXT)\n"
+              "preview: not applied: TButton 2: move: the window is gone (error 1400)\n"
+              "preview: 2 of 4 changes to " + Narrow(HandleArg(dialog)) + " were not applied; the others were\n");
+    EXPECT_EQ(run.out.find("preview: applied"), std::string::npos) << run.out;
+    EXPECT_FALSE(IsWindow(victim));
+    EXPECT_EQ(TextOf(refusing), L"Keep");
+    EXPECT_EQ(TextOf(dialog), L"New title");
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_RECT(RectInParent(fine), Offset(fineBefore, Scaled(client.right, 40), 0, 0, 0));
+}

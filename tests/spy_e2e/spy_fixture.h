@@ -40,8 +40,10 @@ public:
     using FormfitE2E::Custom;
 
 protected:
-    // Runs formfit-spy.exe with `args` while this thread pumps its messages.
-    SpyRun RunSpy(const std::wstring& args) {
+    // Runs formfit-spy.exe with `args` while this thread pumps its messages;
+    // `creationFlags` as CreateProcess takes them (CREATE_NEW_CONSOLE gives it
+    // a console window of its own).
+    SpyRun RunSpy(const std::wstring& args, DWORD creationFlags = 0) {
         SpyRun run;
         std::wstring outPath = folder + L"\\spy-out.txt", errPath = folder + L"\\spy-err.txt";
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -57,7 +59,7 @@ protected:
         std::wstring line = L"\"" + BinFile(L"formfit-spy.exe") + L"\" " + args;
         std::vector<wchar_t> buffer(line.begin(), line.end());
         buffer.push_back(0);
-        BOOL started = CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+        BOOL started = CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, creationFlags, nullptr, nullptr, &startup,
                                       &process);
         CloseHandle(out);
         CloseHandle(err);

@@ -1,0 +1,377 @@
+#include "script_check.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "../formfit/commands.h"
+#include "../formfit/definitions.h"
+#include "../formfit/matching.h"
+#include "console_text.h"
+#include "host_side.h"
+
+namespace {
+
+// A formfit command copies at most this many characters of its argument text.
+const size_t ARG_LIMIT = 63;
+
+enum Command { ADD_DIALOG, ADD_CONTROL, ADD_CONDITION, MODIFY_DIALOGS, NOT_FORMFIT };
+
+const wchar_t* const kCommandNames[] = {L"AddDialog", L"AddControl", L"AddCondition", L"ModifyDialogs"};
+
+Command CommandOf(const std::wstring& word) {
+    for (int c = ADD_DIALOG; c <= MODIFY_DIALOGS; ++c)
+        if (lstrcmpiW(word.c_str(), kCommandNames[c]) == 0) return Command(c);
+    return NOT_FORMFIT;
+}
+
+// The switches each command reads, as the user writes them.
+const wchar_t* const kSwitchesRead[] = {
+    L"/X:n /Y:n /W:n /H:n /SAVE:n /CENTER:n /WAIT:ms /NOSCALE",
+    L"/X:n /Y:n /W:n /H:n /QUEUEBTN",
+    L"/VISIBLE:n /EXISTS:n /TEXT /PARENT",
+    L"/NARROW",
+};
+
+// The plain tokens each command reads, in order.
+const wchar_t* const kPlainRead[] = {L"two plain tokens (class, title)", L"three plain tokens (class, index, text)",
+                                     L"three plain tokens (class, index, text)", L"no plain token"};
+const int kPlainCount[] = {2, 3, 3, 0};
+
+// Names a user might reach for, with the switch each command takes for them.
+struct SwitchName {
+    const wchar_t* name;  // upper case, as compared
+    bool value;           // written with ":value"
+};
+const SwitchName kDialogSwitches[] = {{L"/X", true},    {L"/Y", true},      {L"/W", true},    {L"/H", true},
+                                      {L"/SAVE", true}, {L"/CENTER", true}, {L"/WAIT", true}, {L"/NOSCALE", false}};
+const SwitchName kControlSwitches[] = {{L"/X", true}, {L"/Y", true}, {L"/W", true}, {L"/H", true}, {L"/QUEUEBTN", false}};
+const SwitchName kConditionSwitches[] = {{L"/VISIBLE", true}, {L"/EXISTS", true}, {L"/TEXT", false}, {L"/PARENT", false}};
+const SwitchName kModifySwitches[] = {{L"/NARROW", false}};
+
+struct SwitchList {
+    const SwitchName* names;
+    int count;
+};
+SwitchList SwitchesOf(Command command) {
+    switch (command) {
+        case ADD_DIALOG: return {kDialogSwitches, int(sizeof kDialogSwitches / sizeof *kDialogSwitches)};
+        case ADD_CONTROL: return {kControlSwitches, int(sizeof kControlSwitches / sizeof *kControlSwitches)};
+        case ADD_CONDITION: return {kConditionSwitches, int(sizeof kConditionSwitches / sizeof *kConditionSwitches)};
+        default: return {kModifySwitches, int(sizeof kModifySwitches / sizeof *kModifySwitches)};
+    }
+}
+
+// Words for the offset switches that people write out.
+const struct {
+    const wchar_t* word;
+    const wchar_t* name;
+} kOffsetWords[] = {{L"/WIDTH", L"/W"}, {L"/HEIGHT", L"/H"}, {L"/LEFT", L"/X"}, {L"/TOP", L"/Y"}};
+
+std::wstring Upper(const std::wstring& text) {
+    std::wstring out = text;
+    for (wchar_t& c : out) c = (wchar_t)towupper(c);
+    return out;
+}
+
+// Edits (a letter changed, added, dropped, or two neighbours swapped) that
+// turn one word into the other, without regard to case.
+int EditDistance(const std::wstring& a, const std::wstring& b) {
+    std::wstring x = Upper(a), y = Upper(b);
+    size_t n = x.size(), m = y.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
+    for (size_t i = 0; i <= n; ++i) d[i][0] = (int)i;
+    for (size_t j = 0; j <= m; ++j) d[0][j] = (int)j;
+    for (size_t i = 1; i <= n; ++i)
+        for (size_t j = 1; j <= m; ++j) {
+            int cost = x[i - 1] == y[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+struct Token {
+    int kind;  // HOST_ARG_PLAIN or HOST_ARG_SWITCH
+    std::wstring text;
+};
+
+// The tokens of the first `limit` characters of `args`, split as the host
+// splits them for a routine whose buffers hold `limit` characters.
+std::vector<Token> TokensOf(const std::wstring& args, size_t limit) {
+    std::vector<wchar_t> text(args.begin(), args.begin() + std::min(args.size(), limit));
+    text.push_back(0);
+    std::vector<wchar_t> token(limit + 1, 0);
+    std::vector<Token> out;
+    for (;;) {
+        int kind = HostStyleNextToken(text.data(), token.data(), (int)(token.size() * sizeof(wchar_t)));
+        if (kind == HOST_ARG_END) return out;
+        out.push_back({kind, token.data()});
+    }
+}
+
+bool IsDigit(wchar_t c) {
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE1, &c, 1, &type) && (type & C1_DIGIT);
+}
+
+// A number as formfit's parser takes it whole: a sign, then digits only.
+bool IsPlainNumber(const std::wstring& text) {
+    size_t i = text.size() && (text[0] == L'-' || text[0] == L'+') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!IsDigit(text[i])) return false;
+    return true;
+}
+
+std::wstring Q(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+class Checker {
+public:
+    std::vector<Finding> findings;
+
+    void Add(int line, const std::wstring& text) { findings.push_back({line, text}); }
+
+    // What formfit makes of one switch; adds a finding when it does not read
+    // it as written.
+    void CheckSwitch(int line, Command command, const std::wstring& token) {
+        const wchar_t* name = kCommandNames[command];
+        size_t colon = token.rfind(L':');  // formfit splits a switch at its last colon
+        bool hasValue = colon != std::wstring::npos;
+        std::wstring head = hasValue ? token.substr(0, colon) : token;
+        std::wstring value = hasValue ? token.substr(colon + 1) : L"";
+        std::wstring upperHead = Upper(head);
+        bool offsetShape = token.size() >= 4 && token[2] == L':';
+        bool offsetLetter = offsetShape && wcschr(L"XYWH", token[1]) != nullptr;
+        bool offsetLetterLower = offsetShape && !offsetLetter && wcschr(L"xywh", token[1]) != nullptr;
+        bool offsetCommand = command == ADD_DIALOG || command == ADD_CONTROL;
+
+        // Read as written.
+        if (command == ADD_DIALOG && hasValue && (upperHead == L"/SAVE" || upperHead == L"/CENTER" || upperHead == L"/WAIT"))
+            return CheckValue(line, token, value);
+        if (offsetCommand && offsetLetter) {
+            // An offset switch: one upper-case letter, a colon, a number ("+" allowed).
+            std::wstring number = token.substr(3);
+            if (!number.empty() && number[0] == L'+') number.erase(0, 1);
+            return CheckValue(line, token, number);
+        }
+        if ((command == ADD_DIALOG && !hasValue && upperHead == L"/NOSCALE") ||
+            (command == ADD_CONTROL && upperHead == L"/QUEUEBTN" && !hasValue) ||
+            (command == ADD_CONDITION && !hasValue && (upperHead == L"/TEXT" || upperHead == L"/PARENT")) ||
+            (command == MODIFY_DIALOGS && !hasValue && upperHead == L"/NARROW"))
+            return;
+        if (command == ADD_CONDITION && hasValue && (upperHead == L"/VISIBLE" || upperHead == L"/EXISTS")) {
+            if (value == L"0" || value == L"1") return;
+            Add(line, std::wstring(name) + L" reads " + token + L" as " + head + L":" +
+                          (ParseInt(value.c_str()) == 1 ? L"1" : L"0") + L": only 1 and 0 are meant (" +
+                          (upperHead == L"/VISIBLE" ? L"every value but 1 asks for a hidden window)" : L"every value but 1 asks for a missing window)"));
+            return;
+        }
+
+        // Not read: say why.
+        if (offsetCommand && offsetLetterLower) {
+            std::wstring upper = token;
+            upper[1] = (wchar_t)towupper(upper[1]);
+            Add(line, std::wstring(name) + L" reads " + upper.substr(0, 3) + L"n only in upper case: " + token +
+                          L" is not read; write " + upper);
+            return;
+        }
+        SwitchList known = SwitchesOf(command);
+        for (int k = 0; k < known.count; ++k) {
+            if (upperHead != known.names[k].name) continue;
+            if (known.names[k].value)
+                Add(line, std::wstring(name) + L" reads " + known.names[k].name + L" only with a value, such as " +
+                              known.names[k].name + L":1: " + token + L" is not read");
+            else
+                Add(line, std::wstring(name) + L" reads " + known.names[k].name + L" without a value: " + token +
+                              L" is not read; write " + known.names[k].name);
+            return;
+        }
+        std::wstring suggestion;
+        if (offsetCommand)
+            for (const auto& word : kOffsetWords)
+                if (upperHead == word.word) suggestion = word.name + std::wstring(hasValue ? L":" + value : L":n");
+        for (int k = 0; suggestion.empty() && k < known.count; ++k) {
+            std::wstring candidate = known.names[k].name;
+            if (candidate.size() < 5 || EditDistance(head, candidate) > 2) continue;
+            suggestion = candidate + (known.names[k].value ? (hasValue ? L":" + value : std::wstring(L":n")) : L"");
+        }
+        Add(line, std::wstring(name) + L" does not read the switch " + token +
+                      (suggestion.empty() ? L"" : L" (did you mean " + suggestion + L"?)") + L"; it reads " +
+                      kSwitchesRead[command]);
+    }
+
+    void CheckValue(int line, const std::wstring& token, const std::wstring& value) {
+        if (IsPlainNumber(value)) return;
+        Add(line, L"the value of " + token + L" is not a number: formfit reads " +
+                      Format(L"%ld", ParseInt(value.c_str())));
+    }
+
+    // Index, class and surplus plain tokens.
+    void CheckPlain(int line, Command command, const std::vector<std::wstring>& plain, bool onParent) {
+        const wchar_t* name = kCommandNames[command];
+        for (size_t i = kPlainCount[command]; i < plain.size(); ++i) {
+            std::wstring why = std::wstring(name) + L" reads " + kPlainRead[command] + L": " + Q(plain[i]) + L" is not read";
+            if (command == MODIFY_DIALOGS && lstrcmpiW(plain[i].c_str(), L"NARROW") == 0) why += L"; the switch is /NARROW";
+            else if (command != MODIFY_DIALOGS) why += L"; a text with blanks needs double quotes";
+            Add(line, why);
+        }
+        if (command == ADD_CONTROL) {
+            if (plain.empty()) {
+                Add(line, L"AddControl names no control: it needs a class and an index, such as AddControl TButton 1");
+            } else if (plain.size() < 2) {
+                Add(line, L"AddControl " + plain[0] + L" has no index and changes no control: give which " + plain[0] +
+                              L" it is, 1 for the first");
+            } else if (ParseInt(plain[1].c_str()) <= 0) {
+                Add(line, L"AddControl's index " + Q(plain[1]) + L" is not a positive number (formfit reads " +
+                              Format(L"%ld", ParseInt(plain[1].c_str())) + L") and finds no control: 1 is the first " +
+                              plain[0]);
+            } else if (!IsPlainNumber(plain[1])) {
+                Add(line, L"AddControl's index " + Q(plain[1]) + L" is not a number: formfit reads " +
+                              Format(L"%ld", ParseInt(plain[1].c_str())));
+            }
+        } else if (command == ADD_CONDITION) {
+            std::wstring base = onParent ? L"the dialog's parent" : L"the dialog itself";
+            if (plain.empty()) {
+                Add(line, L"AddCondition names no window: it needs a class and an index, such as AddCondition TButton 1 "
+                          L"(index 0 tests " + base + L")");
+            } else if (plain.size() < 2) {
+                Add(line, L"AddCondition " + plain[0] + L" has no index: give which " + plain[0] +
+                              L" it tests, 1 for the first (0 tests " + base + L")");
+            } else if (!IsPlainNumber(plain[1])) {
+                LONG read = ParseInt(plain[1].c_str());
+                Add(line, L"AddCondition's index " + Q(plain[1]) + L" is not a number: formfit reads " +
+                              Format(L"%ld", read) +
+                              (read <= 0 ? L", which tests " + base + L", not a " + plain[0] : std::wstring()));
+            }
+        }
+    }
+
+    // The part of the argument text that formfit never reads.
+    void CheckLength(int line, const std::wstring& rest) {
+        if (rest.size() <= ARG_LIMIT) return;
+        std::wstring finding = Format(L"the arguments have %d characters and formfit reads the first %d: ",
+                                      (int)rest.size(), (int)ARG_LIMIT) +
+                               Q(rest.substr(ARG_LIMIT)) + L" is lost";
+        std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT);
+        if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
+            finding += L", and " + whole[read.size() - 1].text + L" arrives as " + read.back().text;
+        Add(line, finding);
+    }
+};
+
+}  // namespace
+
+const wchar_t* FormfitCommandNamed(const std::wstring& word) {
+    Command command = CommandOf(word);
+    return command == NOT_FORMFIT ? nullptr : kCommandNames[command];
+}
+
+const wchar_t* FormfitCommandCloseTo(const std::wstring& word) {
+    if (CommandOf(word) != NOT_FORMFIT) return nullptr;
+    for (const wchar_t* name : kCommandNames)
+        if (EditDistance(word, name) <= 2) return name;
+    return nullptr;
+}
+
+std::vector<Finding> CheckScript(const std::wstring& text) {
+    ResetDefinitions();
+    LinkFormfitToSpy(nullptr);
+    Checker check;
+    int modifyLine = 0, lastFormfitLine = 0;
+    std::vector<int> definitionLines;  // the AddDialog line of each definition
+    for (const ScriptLine& scriptLine : ScriptLines(text)) {
+        int line = scriptLine.number;
+        Command command = CommandOf(scriptLine.word);
+        if (command == NOT_FORMFIT) {
+            if (const wchar_t* close = FormfitCommandCloseTo(scriptLine.word))
+                check.Add(line, scriptLine.word + L" is no formfit command (did you mean " + close +
+                                    L"?): formfit never sees this line");
+            continue;
+        }
+        lastFormfitLine = line;
+        if (modifyLine) {
+            check.Add(line, Format(L"formfit ignores this line: ModifyDialogs at line %d ended the definitions", modifyLine));
+            continue;
+        }
+
+        // The line as formfit reads it: the first 63 characters, in tokens.
+        const std::wstring& rest = scriptLine.rest;
+        check.CheckLength(line, rest);
+        std::vector<Token> whole = TokensOf(rest, rest.size());
+        std::vector<Token> read = TokensOf(rest, ARG_LIMIT);
+        std::vector<std::wstring> plain;
+        bool onParent = false, narrow = false;
+        for (size_t i = 0; i < read.size(); ++i) {
+            bool cut = i >= whole.size() || whole[i].text != read[i].text;  // said already
+            if (read[i].kind == HOST_ARG_PLAIN) {
+                plain.push_back(read[i].text);
+                continue;
+            }
+            if (lstrcmpiW(read[i].text.c_str(), L"/PARENT") == 0) onParent = true;
+            if (lstrcmpiW(read[i].text.c_str(), L"/NARROW") == 0) narrow = true;
+            if (!cut) check.CheckSwitch(line, command, read[i].text);
+        }
+        check.CheckPlain(line, command, plain, onParent);
+
+        if (command == MODIFY_DIALOGS) {
+            modifyLine = line;
+            if (narrow && DefinitionCount() > 0)
+                check.Add(line, L"/NARROW changes nothing here: the script defines dialogs of its own, and the narrow "
+                                L"built-in layout is used only without any AddDialog");
+            // As ModifyDialogs freezes them, without its files, hook and thread.
+            FreezeDefinitions(DefinitionCount() == 0 && narrow);
+            continue;
+        }
+
+        // Through formfit's own command.
+        int definitionsBefore = DefinitionCount();
+        const DialogDef* current = DefinitionBeingWritten();
+        LONG conditionsBefore = current ? current->conditionCount : 0;
+        std::vector<std::wstring> messages;
+        RunCommand(kCommandNames[command], rest, &messages);
+        for (const std::wstring& message : messages) check.Add(line, L"formfit refuses this line: " + message);
+        if (command == ADD_DIALOG && DefinitionCount() > definitionsBefore) definitionLines.push_back(line);
+        if (command == ADD_CONDITION && messages.empty() && current && current->conditionCount == conditionsBefore)
+            check.Add(line, L"AddCondition stores no condition without /VISIBLE:n, /EXISTS:n or /TEXT; what it "
+                            L"gives (class, index, text, /PARENT) stays behind for the next AddCondition");
+    }
+    if (lastFormfitLine && !modifyLine)
+        check.Add(lastFormfitLine, L"the script has no ModifyDialogs after this line: formfit changes no dialog "
+                                   L"before ModifyDialogs ends the definitions");
+    if (!modifyLine) FreezeDefinitions(false);
+
+    // Definitions that an earlier one always takes the place of.
+    for (size_t i = 0; i < definitionLines.size() && (int)i < DefinitionCount(); ++i) {
+        const DialogDef& later = DefinitionAt((int)i);
+        for (size_t j = 0; j < i; ++j) {
+            const DialogDef& earlier = DefinitionAt((int)j);
+            if (later.kind == DIALOG_COPYMOVE_POST || later.kind == DIALOG_COPYMOVE_PINNED) {
+                if (earlier.kind != later.kind) continue;
+                check.Add(definitionLines[i],
+                          Format(L"this definition never applies: formfit uses only the first %ls definition (line %d)",
+                                 later.kind == DIALOG_COPYMOVE_POST ? L"DIALOG_COPYMOVE_POST" : L"DIALOG_COPYMOVE_PINNED",
+                                 definitionLines[j]));
+                break;
+            }
+            if (earlier.kind == DIALOG_COPYMOVE_POST || earlier.kind == DIALOG_COPYMOVE_PINNED) continue;
+            if (!later.className[0] || !SameClass(earlier.className, later.className)) continue;
+            if (ConditionCountOf(earlier) > 0) continue;
+            wchar_t cls[CLASS_NAME_BYTES];
+            MultiByteToWideChar(CP_ACP, 0, earlier.className, -1, cls, CLASS_NAME_BYTES);
+            cls[CLASS_NAME_BYTES - 1] = 0;
+            check.Add(definitionLines[i],
+                      Format(L"this definition never applies: the definition at line %d is for the same class ",
+                             definitionLines[j]) +
+                          cls + L" and has no conditions, so it takes every such dialog first");
+            break;
+        }
+    }
+
+    std::stable_sort(check.findings.begin(), check.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return check.findings;
+}
