@@ -200,7 +200,9 @@ bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& ow
         PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L", which is missing: the dialog stays");
         return false;
     }
-    if (!CentredRect(own, overRect, def.flags, out)) {
+    // Centred as the library centres: kept wholly on the reference window's
+    // monitor.
+    if (!CentredOnMonitor(reference, own, def.flags, out)) {
         PrintOut(L"  centring: none");
         return false;
     }
@@ -474,10 +476,9 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
         ApplyPlanChecked(postPlan, box, L"TMyGroupBox 1", postBound, &tally);
     }
     if (centres) {
-        RECT own, over;
+        RECT own;
         HWND reference = CentringReference(dialog, *applied, mainWindow);
-        if (GetWindowRect(dialog, &own) && reference && GetWindowRect(reference, &over) &&
-            CentredRect(own, over, applied->flags, &centred))
+        if (GetWindowRect(dialog, &own) && CentredOnMonitor(reference, own, applied->flags, &centred))
             MoveChecked(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top,
                         L"the dialog: centring", &tally);
     }
