@@ -105,15 +105,19 @@ void PlanLayout(HWND window, const DialogDef& def, const BoundControls& bound, L
     AddStep(plan, window, insideParent, scale, def.x, def.y, def.width, def.height, def.title);
 }
 
+bool StepTarget(const LayoutStep& step, Placement* to) {
+    Placement now;
+    if (!CurrentPlacement(step.window, step.insideParent, &now)) return false;
+    *to = Moved(now, step);
+    return true;
+}
+
 void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
     LONG count = plan.stepCount < MAX_LAYOUT_STEPS ? plan.stepCount : LONG(MAX_LAYOUT_STEPS);
     for (LONG i = 0; i < count; ++i) {
         const LayoutStep& step = plan.steps[i];
-        Placement now;
-        if (step.moves && CurrentPlacement(step.window, step.insideParent, &now)) {
-            Placement to = Moved(now, step);
-            MoveWindow(step.window, to.left, to.top, to.width, to.height, TRUE);
-        }
+        Placement to;
+        if (step.moves && StepTarget(step, &to)) MoveWindow(step.window, to.left, to.top, to.width, to.height, TRUE);
         if (step.text) {
             if (write) {
                 write(step.window, step.text);

@@ -8,6 +8,7 @@
 
 #include "definitions.h"
 #include "matching.h"
+#include "placement.h"
 
 enum {
     // Every edit of a definition, then the window itself.
@@ -57,6 +58,11 @@ void PlanLayout(HWND window, const DialogDef& def, const BoundControls& bound, L
 // manager's process the library uses SetWindowTextW (the default when null);
 // a tool in another process must send WM_SETTEXT instead.
 typedef BOOL (*WindowTextWriter)(HWND window, const wchar_t* text);
+
+// Where a moving step puts its window now: the window's placement as it
+// stands (in the step's coordinates) moved by the step's offsets, each sum
+// kept within 32 bits. False when the window is gone.
+bool StepTarget(const LayoutStep& step, Placement* to);
 
 // Applies a plan, step by step in order. Each move takes the window's
 // rectangle as it stands when the step comes, so that a control rearranged

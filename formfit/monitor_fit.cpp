@@ -66,6 +66,17 @@ void FitToMonitor(Placement& box, const RECT& monitor) {
     box.height = (LONG)height;
 }
 
+// A handful of edges, sorted by insertion.
+void SortEdges(LONGLONG* edges, int count) {
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && edges[j] < edges[j - 1]; --j) {
+            LONGLONG t = edges[j];
+            edges[j] = edges[j - 1];
+            edges[j - 1] = t;
+        }
+    }
+}
+
 struct MonitorList {
     RECT rects[MAX_FIT_MONITORS];
     int count;
@@ -145,19 +156,8 @@ bool WhollyShown(const Placement& box, const RECT* monitors, int count) {
         if (m.top > top && m.top < bottom) ys[yCount++] = m.top;
         if (m.bottom > top && m.bottom < bottom) ys[yCount++] = m.bottom;
     }
-    // A handful of edges: sorted by insertion.
-    for (int i = 1; i < xCount; ++i)
-        for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
-            LONGLONG t = xs[j];
-            xs[j] = xs[j - 1];
-            xs[j - 1] = t;
-        }
-    for (int i = 1; i < yCount; ++i)
-        for (int j = i; j > 0 && ys[j] < ys[j - 1]; --j) {
-            LONGLONG t = ys[j];
-            ys[j] = ys[j - 1];
-            ys[j - 1] = t;
-        }
+    SortEdges(xs, xCount);
+    SortEdges(ys, yCount);
     for (int x = 0; x + 1 < xCount; ++x) {
         if (xs[x] == xs[x + 1]) continue;
         for (int y = 0; y + 1 < yCount; ++y) {

@@ -294,12 +294,6 @@ void Refused(PreviewTally* tally, const std::wstring& change, const std::wstring
     PrintErr(L"preview: not applied: " + change + L": " + why);
 }
 
-// A sum kept within 32 bits, as formfit keeps it.
-LONG Shifted(LONG base, LONG delta) {
-    LONGLONG sum = (LONGLONG)base + delta;
-    return sum > 0x7FFFFFFFLL ? 0x7FFFFFFF : sum < -0x7FFFFFFFLL - 1 ? LONG(-0x7FFFFFFF - 1) : LONG(sum);
-}
-
 // One move, checked. Windows refuses a move, like a text, of a window of a
 // process with higher rights (a file manager run as administrator) with
 // ERROR_ACCESS_DENIED: its user interface privilege isolation blocks what a
@@ -332,27 +326,21 @@ void TextChecked(HWND window, const wchar_t* text, const std::wstring& change, P
     }
 }
 
-// The plan carried out as formfit carries it out (each move from the
-// window's rectangle as it stands when the step comes, then the text), with
-// every call's result checked.
+// The plan carried out as formfit carries it out (each move to the step's
+// target from the window's rectangle as it stands when the step comes, then
+// the text), with every call's result checked.
 void ApplyPlanChecked(const LayoutPlan& plan, HWND container, const std::wstring& containerName, const Bound& bound,
                       PreviewTally* tally) {
     for (LONG i = 0; i < plan.stepCount && i < MAX_LAYOUT_STEPS; ++i) {
         const LayoutStep& step = plan.steps[i];
         std::wstring name = WindowName(step.window, container, containerName, bound);
         if (step.moves) {
-            RECT rect;
-            SetLastError(0);
-            if (!GetWindowRect(step.window, &rect)) {
+            Placement to;
+            if (!StepTarget(step, &to)) {
                 ++tally->changes;
                 Refused(tally, name + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE), ERROR_INVALID_WINDOW_HANDLE);
             } else {
-                POINT corner = {rect.left, rect.top};
-                HWND parent = step.insideParent ? GetParent(step.window) : nullptr;
-                if (parent) ScreenToClient(parent, &corner);
-                MoveChecked(step.window, Shifted(corner.x, step.dx), Shifted(corner.y, step.dy),
-                            Shifted(rect.right - rect.left, step.dw), Shifted(rect.bottom - rect.top, step.dh),
-                            name + L": move", tally);
+                MoveChecked(step.window, to.left, to.top, to.width, to.height, name + L": move", tally);
             }
         }
         if (step.text && step.text[0]) {

@@ -20,15 +20,6 @@ std::wstring TextOutside(HWND window) {
     return text;
 }
 
-BOOL WriteTextOutside(HWND window, const wchar_t* text) {
-    DWORD_PTR result = 0;
-    if (!window) return FALSE;
-    if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, (LPARAM)(text ? text : L""), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                             SEND_TIMEOUT_MS, &result))
-        return FALSE;
-    return result != 0;
-}
-
 std::wstring ClassNameW(HWND window) {
     wchar_t name[256] = L"";
     GetClassNameW(window, name, 256);

@@ -21,8 +21,6 @@ enum { SEND_TIMEOUT_MS = 5000 };
 // formfit's text-reader hook, so that conditions read texts this way.
 int ReadTextOutside(HWND window, wchar_t* out, int outChars);
 std::wstring TextOutside(HWND window);  // whole text, up to 4095 characters
-// Sets a window text through WM_SETTEXT. The shape of formfit's text-writer hook.
-BOOL WriteTextOutside(HWND window, const wchar_t* text);
 
 std::wstring ClassNameW(HWND window);
 std::string ClassNameA(HWND window);  // as formfit compares them: ANSI, 256 bytes

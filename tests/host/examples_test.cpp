@@ -9,15 +9,7 @@
 namespace {
 
 std::vector<std::wstring> ExampleScripts() {
-    std::vector<std::wstring> names;
-    std::wstring pattern = L"Z:" + Widen(QUORVEL_SOURCE_DIR) + L"/examples/*.qvs";
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(found.cFileName);
-    while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
+    return FileNamesMatching(L"Z:" + Widen(QUORVEL_SOURCE_DIR) + L"/examples/*.qvs");
 }
 
 TEST(Examples, EachScriptRunsToItsEnd) {

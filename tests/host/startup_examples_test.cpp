@@ -13,16 +13,7 @@ namespace {
 
 std::wstring StartupFolder() { return L"Z:" + Widen(QUORVEL_SOURCE_DIR) + L"/examples/startup/"; }
 
-std::vector<std::wstring> StartupExamples() {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((StartupFolder() + L"*.txt").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(found.cFileName);
-    while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
+std::vector<std::wstring> StartupExamples() { return FileNamesMatching(StartupFolder() + L"*.txt"); }
 
 bool IsFormfitCommand(const std::wstring& word) {
     const wchar_t* commands[] = {L"AddDialog", L"AddControl", L"AddCondition", L"ModifyDialogs"};

@@ -53,6 +53,17 @@ std::wstring CopyFileTo(const std::wstring& source, const std::wstring& folder) 
     return CopyFileW(source.c_str(), target.c_str(), FALSE) ? target : L"";
 }
 
+std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
 std::string ReadFileBytes(const std::wstring& path) {
     std::string bytes;
     FILE* file = _wfopen(path.c_str(), L"rb");

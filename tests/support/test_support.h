@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Folder of the running test program; the built DLLs land beside it.
 std::wstring BinDir();
@@ -13,6 +14,8 @@ std::wstring BinFile(const wchar_t* name);
 std::wstring MakeTempDir(const wchar_t* tag);
 // Copies a file into a folder and answers the new path ("" on failure).
 std::wstring CopyFileTo(const std::wstring& source, const std::wstring& folder);
+// The names (without folder) of the files that a wildcard pattern matches.
+std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern);
 // Reads a whole file as bytes ("" when it cannot be read).
 std::string ReadFileBytes(const std::wstring& path);
 // Writes bytes to a file, replacing it.
