@@ -177,6 +177,10 @@ void OnDialogHidden(HWND window) {
 }
 
 void OnWindowDestroyed(HWND window) {
+    // A dialog destroyed while its owner is minimised never had a hide of
+    // its own: where the user last put it is remembered now, as its hide
+    // would have done.
+    if (HiddenByOwner(window)) SaveDialogPosition(window);
     EndPassesOf(window);
     ForgetDialogPosition(window);
     RemovePropW(window, kHiddenByOwnerProperty);

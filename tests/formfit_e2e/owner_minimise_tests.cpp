@@ -77,6 +77,24 @@ TEST_F(OwnerMinimised, ACustomDialogKeepsWhereTheUserPutItAndNothingIsSaved) {
     EXPECT_NE(ReadFileBytes(positions).find("Left=17"), std::string::npos) << ReadFileBytes(positions);
 }
 
+// The file manager may close a dialog while it is minimised (it ends, or a
+// background operation finishes): the dialog had no hide of its own, and
+// where the user put it must not be lost.
+TEST_F(OwnerMinimised, ADialogDestroyedWhileTheOwnerIsMinimisedIsRemembered) {
+    Activate({L"AddDialog QvOwnedGone Gone /SAVE:15"});
+    HWND dialog = Custom(L"QvOwnedGone", 532, 200, L"Own");
+    Show(dialog);
+    MoveWindow(dialog, 23, 29, 400, 180, TRUE);
+    MinimiseOwner(host.MainWindow(), dialog);
+    std::wstring positions = folder + L"\\quorvel_formfit.pos";
+    EXPECT_EQ(ReadFileBytes(positions).find("Left=23"), std::string::npos) << "a minimise is no hide";
+    DestroyWindow(dialog);
+    std::string saved = ReadFileBytes(positions);
+    EXPECT_NE(saved.find("Left=23"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Top=29"), std::string::npos) << saved;
+    ShowWindow(host.MainWindow(), SW_SHOWNOACTIVATE);
+}
+
 TEST_F(OwnerMinimised, ADelayedPassRunsWhenDueAndOnlyOnce) {
     Activate({L"AddDialog QvOwnedLate Late /WAIT:200 /X:20"});
     HWND dialog = Custom(L"QvOwnedLate", 532, 200, L"Early");
