@@ -7,11 +7,13 @@
 // - The WH_GETMESSAGE hook sees every message the thread retrieves; it runs
 //   the passes when their window timers come due and turns those WM_TIMER
 //   messages into WM_NULL, so that a dialog never sees a timer it did not set.
-// Both hand every message on. No hook call takes the loader lock: nothing on
-// this path loads a library, asks for a module or starts a thread.
-// Windows enters both through the hook gate, which outlives the library: a
-// call that Windows had already picked when a detach on another thread
-// removed the hooks lands in the gate and is handed on from there.
+// Windows enters both through the hook gate, which outlives the library: it
+// counts a call while the library's procedure runs, and then hands the
+// message on to the next hook itself, so that the hooks after ours never run
+// inside a counted call. A call that Windows had already picked when a
+// detach on another thread removed the hooks lands in the gate and is handed
+// on from there. No hook call takes the loader lock: nothing on this path
+// loads a library, asks for a module or starts a thread.
 #include "watcher.h"
 
 #include <windows.h>
@@ -31,6 +33,19 @@ const int kShownClassLimit = 254;
 // leave the hook procedures, in milliseconds of the clock (a Sleep(1) lasts
 // a whole clock tick on Windows, 15.6 ms by default, so a count of sleeps
 // would be no bound).
+//
+// A counted call is the library's own work, and that work waits for nobody
+// but in one way: a layout moves and renames windows (MoveWindow,
+// SetWindowTextW) and a condition reads a control's text, and each of these
+// sends a message, which runs the file manager's window procedure and the
+// hooks after ours on this thread before our call goes on. Any of them may
+// wait for the loader lock, which the detach holds (a library loaded on
+// first use), or for the thread that frees us. That call must stay counted,
+// for it returns into the library; the detach can neither end it nor keep
+// the image mapped once the loader has decided to unmap it, and an unbounded
+// wait would hang the whole process for good. So the wait is bounded: a
+// window procedure that returns in time is waited for, and one that never
+// can costs the process this long, no longer.
 const DWORD kLeaveHooksWaitMs = 2000;
 
 struct Watcher {
@@ -77,7 +92,7 @@ void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
     if (DefinedClass(window, className)) OnDialogShown(window, className);
 }
 
-LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
+void CALLBACK ShowWindowHook(int code, WPARAM, LPARAM lParam) {
     const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && message) {
         if (message->message == WM_SHOWWINDOW) {
@@ -86,10 +101,9 @@ LRESULT CALLBACK ShowWindowHook(int code, WPARAM wParam, LPARAM lParam) {
             OnWindowDestroyed(message->hwnd);
         }
     }
-    return CallNextHookEx(g_watcher.showHook, code, wParam, lParam);
 }
 
-LRESULT CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
+void CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
     MSG* message = reinterpret_cast<MSG*>(lParam);
     // A pass timer is told by its id and its window: its lParam is the
     // timer's procedure on Windows but a handle of Wine's own under Wine.
@@ -100,7 +114,6 @@ LRESULT CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
                                          : IsPassTimer(message->hwnd, message->wParam);
         if (ours) message->message = WM_NULL;
     }
-    return CallNextHookEx(g_watcher.messageHook, code, removal, lParam);
 }
 
 // The watcher thread's last step, taken so that no code of this library runs
@@ -137,7 +150,9 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
     if (watcher->watchedThread) {
         const HookGate& gate = watcher->gate;
         watcher->showHook = SetWindowsHookExW(WH_CALLWNDPROC, gate.showHook, nullptr, watcher->watchedThread);
+        SetHookGateHandle(gate.showHandle, watcher->showHook);
         watcher->messageHook = SetWindowsHookExW(WH_GETMESSAGE, gate.messageHook, nullptr, watcher->watchedThread);
+        SetHookGateHandle(gate.messageHandle, watcher->messageHook);
     }
     // Wine keeps, per thread, a cache of which hooks are set on it and
     // renews it only when the thread fetches a message from the server; an

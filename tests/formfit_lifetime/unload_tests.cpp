@@ -185,6 +185,108 @@ TEST_F(FormfitLifetime, UnloadOnAnotherThreadWhileTheUserInterfaceThreadRetrieve
     }
 }
 
+// A hook of another program's, set before ours and so called after ours,
+// loads a library on its first use (as the system brings a global hook's
+// library into a process): it waits for the loader lock. A second thread is
+// inside FreeLibrary just then, and its detach holds that lock. The detach
+// must not wait for the foreign hook in turn: were the hook's run still
+// counted as ours, neither thread would move until the detach gave up, and
+// the user-interface thread would return into the freed library.
+namespace {
+
+typedef LONG(NTAPI* LoaderLockProc)(ULONG flags, ULONG* state, ULONG_PTR* cookie);
+typedef LONG(NTAPI* LoaderUnlockProc)(ULONG flags, ULONG_PTR cookie);
+
+struct ForeignHook {
+    HHOOK hook = nullptr;
+    UINT trigger = WM_APP + 0x2F;
+    std::wstring library;  // a system library that the process has not loaded
+    HANDLE unloadNow = nullptr;
+    HANDLE unloaded = nullptr;
+    HMODULE loaded = nullptr;
+    LoaderLockProc lock = nullptr;
+    LoaderUnlockProc unlock = nullptr;
+};
+ForeignHook* g_foreign = nullptr;
+
+// True when another thread holds the loader lock now.
+bool LoaderLockHeldElsewhere(const ForeignHook& foreign) {
+    const ULONG kTryOnly = 2;
+    ULONG state = 0;
+    ULONG_PTR cookie = 0;
+    if (foreign.lock(kTryOnly, &state, &cookie) != 0) return false;
+    if (state != 1) return true;
+    foreign.unlock(0, cookie);
+    return false;
+}
+
+LRESULT CALLBACK LoadingHook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    ForeignHook& foreign = *g_foreign;
+    if (code == HC_ACTION && message && message->message == foreign.trigger && !foreign.loaded) {
+        SetEvent(foreign.unloadNow);
+        // Waits until the other thread's detach holds the loader lock, or
+        // is over already (bounded, should it never start).
+        DWORD start = GetTickCount();
+        while (WaitForSingleObject(foreign.unloaded, 0) == WAIT_TIMEOUT && !LoaderLockHeldElsewhere(foreign) &&
+               GetTickCount() - start < 10000) {
+            Sleep(0);
+        }
+        foreign.loaded = LoadLibraryW(foreign.library.c_str());
+        // The hook stays until FreeLibrary has returned: the freed library
+        // is then certainly gone when the call chain unwinds.
+        WaitForSingleObject(foreign.unloaded, 10000);
+    }
+    return CallNextHookEx(foreign.hook, code, wParam, lParam);
+}
+
+std::wstring SystemLibraryNotLoaded() {
+    wchar_t system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"";
+    for (const wchar_t* name : {L"msimg32.dll", L"dciman32.dll", L"sfc_os.dll", L"avifil32.dll"}) {
+        if (!GetModuleHandleW(name)) return std::wstring(system) + L"\\" + name;
+    }
+    return L"";
+}
+
+}  // namespace
+
+TEST_F(FormfitLifetime, AnUnloadDoesNotWaitForAForeignHookThatWaitsForTheLoaderLock) {
+    ForeignHook foreign;
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    foreign.lock = reinterpret_cast<LoaderLockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
+    foreign.unlock =
+        reinterpret_cast<LoaderUnlockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
+    ASSERT_TRUE(foreign.lock && foreign.unlock);
+    foreign.library = SystemLibraryNotLoaded();
+    ASSERT_FALSE(foreign.library.empty()) << "every candidate library is loaded already";
+    foreign.unloadNow = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    foreign.unloaded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_foreign = &foreign;
+    foreign.hook = SetWindowsHookExW(WH_CALLWNDPROC, LoadingHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(foreign.hook, nullptr);
+
+    Activate({L"AddDialog QvForeign Foreign"});
+    std::atomic<bool> freed(false);
+    std::thread unloader([&] {
+        WaitForSingleObject(foreign.unloadNow, 10000);
+        freed = host.Unload();
+        SetEvent(foreign.unloaded);
+    });
+    SendMessageW(host.MainWindow(), foreign.trigger, 0, 0);
+    unloader.join();
+    UnhookWindowsHookEx(foreign.hook);
+    g_foreign = nullptr;
+    EXPECT_TRUE(freed);
+    EXPECT_NE(foreign.loaded, nullptr) << "the foreign hook could not load " << Narrow(foreign.library);
+    EXPECT_FALSE(LibraryMapped());
+    RetrieveAPostedMessage();
+    if (foreign.loaded) FreeLibrary(foreign.loaded);
+    CloseHandle(foreign.unloadNow);
+    CloseHandle(foreign.unloaded);
+}
+
 // A pass timer that was set when the library was freed on another thread
 // (its user-interface thread alone could stop it) keeps no ticking: the
 // dialog's window procedure never receives it, and it stops at its first
