@@ -5,17 +5,39 @@
 #   make bench  prints the benchmark figures
 #   make soak   the long fault run (not part of make test); SEED=, CYCLES=, TEXTS=
 #   make dist   the release package in dist/
-# BUILD=<folder> picks the build folder (default build), TESTS=<regex> a subset of tests.
+# BUILD=<folder> picks the build folder (default build), TESTS=<regex> a subset of
+# tests, JOBS=<n> the parallel jobs.
 BUILD ?= build
 JOBS ?= 2
 TESTS ?=
+
+# Every value given to make is used as it stands or refused, before anything
+# is built or run, with a message that names it: an empty BUILD or JOBS, or a
+# figure that is not a whole number, never falls back to a default in silence.
+# $(call digits,123) puts a blank after every digit ("1 2 3 "): a value made of
+# digits only comes apart into one-digit words.
+digits = $(subst 9,9 ,$(subst 8,8 ,$(subst 7,7 ,$(subst 6,6 ,$(subst 5,5 ,$(subst 4,4 ,$(subst 3,3 ,$(subst 2,2 ,$(subst 1,1 ,$(subst 0,0 ,$(1)))))))))))
+# $(call whole_number,NAME): stops make unless NAME is one whole number of at
+# most nine digits (it fits every count and seed the programs take).
+whole_number = $(if $(or $(filter-out 1,$(words $($(1)))),$(filter-out 0 1 2 3 4 5 6 7 8 9,$(call digits,$(strip $($(1))))),$(word 10,$(call digits,$(strip $($(1)))))),$(error $(1)="$($(1))" is not a whole number (at most nine digits)))
+$(if $(filter-out 1,$(words $(BUILD))),$(error BUILD="$(BUILD)" must name one folder, without blanks))
+$(call whole_number,JOBS)
+$(if $(filter 0,$(strip $(JOBS))),$(error JOBS=0: at least one job))
+# make soak's figures reach the soak by name; one left out takes the soak's
+# own default.
+SOAK_FIGURES := $(foreach name,SEED CYCLES TEXTS,$(if $(filter undefined,$(origin $(name))),,$(name)))
+ifneq ($(filter soak,$(MAKECMDGOALS)),)
+$(foreach name,$(SOAK_FIGURES),$(call whole_number,$(name)))
+endif
+SOAK_ARGUMENTS := $(foreach name,$(SOAK_FIGURES),$(name)=$(strip $($(name))))
 PREFIX := $(abspath $(BUILD))/wineprefix
 SESSION := tools/testbed/session $(PREFIX)
 # The tests labelled two_monitors run in a session of their own, on two
 # monitors, with a prefix of their own (its X11 setting stays out of the
 # one-monitor session).
 TWO_MONITOR_SESSION := tools/testbed/two-monitor-session $(PREFIX)-2mon
-CTEST := ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(TESTS)')
+# A quote in TESTS stays part of the expression.
+CTEST := ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(subst ','\'',$(TESTS))')
 
 .PHONY: all deps configure build test demo bench soak dist clean
 
@@ -46,7 +68,7 @@ bench: build
 	@$(SESSION) bench/run-bench $(BUILD)
 
 soak: build
-	@$(SESSION) bench/run-soak $(BUILD) $(SEED) $(CYCLES) $(TEXTS)
+	@$(SESSION) bench/run-soak $(BUILD) $(SOAK_ARGUMENTS)
 
 dist: build
 	@tools/dist/make-dist $(BUILD)

@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,13 +101,20 @@ inline HWND CreatePlainWindow(const wchar_t* className, WNDPROC procedure) {
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-// "5 rounds" from the first argument, or the default.
+// "5 rounds" from the argument at `index`, or the default when there is none.
+// An argument that is not a whole number from 1 to 999999999 ends the program
+// with a message: a run never goes ahead on figures other than those asked for.
 inline int ArgCount(int argc, char** argv, int index, int fallback) {
-    if (argc > index) {
-        int value = atoi(argv[index]);
-        if (value > 0) return value;
+    if (argc <= index) return fallback;
+    const char* text = argv[index];
+    size_t digits = strspn(text, "0123456789");
+    int value = digits && !text[digits] && digits <= 9 ? atoi(text) : 0;
+    if (value <= 0) {
+        printf("argument %d (\"%s\") is not a whole number from 1 to 999999999\n", index, text);
+        fflush(stdout);
+        ExitProcess(5);
     }
-    return fallback;
+    return value;
 }
 
 }  // namespace bench

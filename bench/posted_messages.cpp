@@ -64,8 +64,8 @@ double PostAndRetrieve(HWND window, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int count = argc > 1 ? std::atoi(argv[1]) : 2000;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 11;
+    int count = bench::ArgCount(argc, argv, 1, 2000);
+    int rounds = bench::ArgCount(argc, argv, 2, 11);
     StandInHost host;
     host.MainWindow();
     HWND plain = CreatePlainWindow();

@@ -5,12 +5,14 @@
 // shape, each call with a guard after its result buffer. It counts what must
 // never happen (a crash, a hang, a library still mapped after FreeLibrary, a
 // reload that kept the old definitions, a guard overwritten) and prints one
-// line per figure. Usage: bench_soak.exe [seed] [cycles] [texts per routine]
+// line per figure. Usage: bench_soak.exe [SEED=n] [CYCLES=n] [TEXTS=n] (texts
+// per routine), the names make soak takes; one left out keeps its default.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -188,12 +190,51 @@ int Capacity(HostileText& gen) {
     }
 }
 
+struct Settings {
+    unsigned long seed = 20261212;
+    unsigned long cycles = 500;
+    unsigned long texts = 100000;
+};
+
+// Reads NAME=value arguments. A name the soak does not take, or a value that
+// is not a whole number of at most nine digits, ends the run before it starts
+// with a message that names it: a run must never go ahead on figures other
+// than those asked for.
+bool ReadSettings(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        const char* equals = std::strchr(argument, '=');
+        std::string name = equals ? std::string(argument, equals) : std::string(argument);
+        unsigned long* target = name == "SEED" ? &settings.seed
+                                : name == "CYCLES" ? &settings.cycles
+                                : name == "TEXTS"  ? &settings.texts
+                                                   : nullptr;
+        if (!equals || !target) {
+            std::printf("unknown argument \"%s\": the soak takes SEED=, CYCLES= and TEXTS=\n", argument);
+            return false;
+        }
+        const char* value = equals + 1;
+        size_t digits = std::strspn(value, "0123456789");
+        if (digits == 0 || value[digits] != 0 || digits > 9) {
+            std::printf("%s=\"%s\" is not a whole number (at most nine digits)\n", name.c_str(), value);
+            return false;
+        }
+        *target = std::strtoul(value, nullptr, 10);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned seed = argc > 1 ? (unsigned)std::strtoul(argv[1], nullptr, 10) : 20261212u;
-    long cycles = bench::ArgCount(argc, argv, 2, 500);
-    long texts = bench::ArgCount(argc, argv, 3, 100000);
+    Settings settings;
+    if (!ReadSettings(argc, argv, settings)) {
+        std::fflush(stdout);
+        return 5;
+    }
+    unsigned seed = (unsigned)settings.seed;
+    long cycles = (long)settings.cycles;
+    long texts = (long)settings.texts;
     SetUnhandledExceptionFilter(OnCrash);
     std::thread(Watchdog).detach();
     bench::Line("seed %u, %ld cycles, %ld texts per routine", seed, cycles, texts);
