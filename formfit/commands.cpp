@@ -5,51 +5,11 @@
 
 namespace {
 
-const int ARG_CHARS = 64;  // a command reads at most 63 characters of its arguments
 const int CONVERT_BYTES = 1024;
 
 void Refuse(const wchar_t* text) { HostMessage(HostLinkCallback(), HOST_MESSAGE_ERROR, text); }
 
 const wchar_t NO_DIALOG[] = L"No dialogs was defined! Please set one with AddDialog!";
-
-bool IsBlank(wchar_t c) {
-    WORD type = 0;
-    return GetStringTypeW(CT_CTYPE1, &c, 1, &type) && (type & C1_BLANK);
-}
-
-// The value of a decimal digit of any script, or -1. The platform marks
-// digits of every script (full-width, Arabic-Indic, Devanagari ...) as
-// decimal; folding maps each onto its ASCII digit, so each counts with its
-// true value, not with its distance from '0'.
-int DigitValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    WORD type = 0;
-    if (!GetStringTypeW(CT_CTYPE1, &c, 1, &type) || !(type & C1_DIGIT)) return -1;
-    wchar_t folded[4] = {0, 0, 0, 0};
-    int length = FoldStringW(MAP_FOLDDIGITS, &c, 1, folded, 3);
-    if (length == 1 && folded[0] >= L'0' && folded[0] <= L'9') return folded[0] - L'0';
-    return -1;  // marked as a digit but without a decimal value: ends the number
-}
-
-// Splits a switch token at its last ':'. `name` receives the part before it
-// (or the whole token when there is none); answers true when there was a ':'
-// and then sets `value` to ParseInt of the rest.
-bool SplitSwitch(const wchar_t* token, wchar_t* name, int nameChars, LONG* value) {
-    const wchar_t* colon = 0;
-    for (const wchar_t* p = token; *p; ++p) {
-        if (*p == L':') colon = p;
-    }
-    if (!colon) {
-        lstrcpynW(name, token, nameChars);
-        return false;
-    }
-    int length = (int)(colon - token);
-    if (length > nameChars - 1) length = nameChars - 1;
-    for (int i = 0; i < length; ++i) name[i] = token[i];
-    name[length] = 0;
-    *value = ParseInt(colon + 1);
-    return true;
-}
 
 // Script text to an ANSI class name, cut so that it fits CLASS_NAME_BYTES.
 void ClassNameFromText(const wchar_t* text, char* out) {
@@ -59,39 +19,38 @@ void ClassNameFromText(const wchar_t* text, char* out) {
     converted[CONVERT_BYTES - 1] = 0;
     lstrcpynA(out, converted, CLASS_NAME_BYTES);
 }
-}  // namespace
 
-LONG ParseInt(const wchar_t* text) {
-    if (!text) return 0;
-    const wchar_t* p = text;
-    while (*p && IsBlank(*p)) ++p;
-    wchar_t sign = 0;
-    if (*p == L'-' || *p == L'+') sign = *p++;
-    DWORD value = 0;  // unsigned, so that overflow wraps
-    for (; *p; ++p) {
-        int digit = DigitValue(*p);
-        if (digit < 0) break;
-        value = value * 10u + (DWORD)digit;
+// Stores the value of an offset switch into its field; answers false for
+// any other switch.
+bool StoreOffset(ControlEdit& offsets, const SwitchReading& reading) {
+    if (!reading.rule) return false;
+    switch (reading.rule->id) {
+        case SWITCH_X: offsets.x = reading.value; return true;
+        case SWITCH_Y: offsets.y = reading.value; return true;
+        case SWITCH_W: offsets.width = reading.value; return true;
+        case SWITCH_H: offsets.height = reading.value; return true;
+        default: return false;
     }
-    if (sign == L'-') value = 0u - value;
-    return (LONG)value;
 }
 
+}  // namespace
+
 int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token) {
-    if (!token || lstrlenW(token) < 4 || token[0] != L'/' || token[2] != L':') return 0;
-    const wchar_t* valueText = token + 3;
-    if (*valueText == L'+') ++valueText;
-    switch (token[1]) {
-        case L'X': offsets.x = ParseInt(valueText); break;
-        case L'Y': offsets.y = ParseInt(valueText); break;
-        case L'W': offsets.width = ParseInt(valueText); break;
-        case L'H': offsets.height = ParseInt(valueText); break;
-        default: break;
-    }
+    if (!HasOffsetShape(token)) return 0;
+    StoreOffset(offsets, ReadSwitch(COMMAND_ADD_CONTROL, token));
     return 1;
 }
 
-
+bool ModifyDialogsWantsNarrow(const wchar_t* args) {
+    bool narrow = false;
+    HostTokenReader<ARG_BUFFER_CHARS> reader(HostLinkCallback(), args);
+    while (int result = reader.Next()) {
+        if (result != HOST_ARG_SWITCH) continue;
+        const SwitchRule* rule = ReadSwitch(COMMAND_MODIFY_DIALOGS, reader.token).rule;
+        if (rule && rule->id == SWITCH_NARROW) narrow = true;
+    }
+    return narrow;
+}
 
 void AddControlEdit(const char* className, LONG index, LONG x, LONG y, LONG width, LONG height,
                     const wchar_t* text) {
@@ -150,38 +109,28 @@ int __stdcall AddDialog(HostCall* call) {
     char className[CLASS_NAME_BYTES];
     className[0] = 0;
 
-    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
+    HostTokenReader<ARG_BUFFER_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {
-            wchar_t name[ARG_CHARS];
-            LONG value = 0;
-            if (SplitSwitch(token, name, ARG_CHARS, &value)) {
-                if (lstrcmpiW(name, L"/SAVE") == 0) {
-                    flags |= (DWORD)value;  // unmasked: higher bits land on the other flags
-                } else if (lstrcmpiW(name, L"/CENTER") == 0) {
-                    if (value & 1) flags |= FLAG_CENTER_H;
-                    if (value & 2) flags |= FLAG_CENTER_V;
-                    if (value & 4) flags |= FLAG_CENTER_ON_PARENT;
-                } else if (lstrcmpiW(name, L"/WAIT") == 0) {
-                    wait = value;
-                } else {
-                    ParseOffsetSwitch(offsets, token);
-                }
-            } else if (lstrcmpiW(name, L"/NOSCALE") == 0) {
-                flags |= FLAG_NOSCALE;
+            SwitchReading reading = ReadSwitch(COMMAND_ADD_DIALOG, token);
+            if (StoreOffset(offsets, reading) || !reading.rule) continue;
+            switch (reading.rule->id) {
+                case SWITCH_SAVE:
+                    flags |= (DWORD)reading.value;  // unmasked: higher bits land on the other flags
+                    break;
+                case SWITCH_CENTER:
+                    if (reading.value & 1) flags |= FLAG_CENTER_H;
+                    if (reading.value & 2) flags |= FLAG_CENTER_V;
+                    if (reading.value & 4) flags |= FLAG_CENTER_ON_PARENT;
+                    break;
+                case SWITCH_WAIT: wait = reading.value; break;
+                case SWITCH_NOSCALE: flags |= FLAG_NOSCALE; break;
+                default: break;
             }
         } else if (reader.position == 0) {
-            if (lstrcmpiW(token, L"DIALOG_COPYMOVE") == 0) {
-                kind = DIALOG_COPYMOVE;
-            } else if (lstrcmpiW(token, L"DIALOG_COPYMOVE_POST") == 0) {
-                kind = DIALOG_COPYMOVE_POST;
-            } else if (lstrcmpiW(token, L"DIALOG_COPYMOVE_PINNED") == 0) {
-                kind = DIALOG_COPYMOVE_PINNED;
-            } else {
-                kind = DIALOG_CUSTOM;
-                ClassNameFromText(token, className);
-            }
+            kind = KindNamed(token);
+            if (kind == DIALOG_CUSTOM) ClassNameFromText(token, className);
         } else if (reader.position == 1) {
             lstrcpynW(def.title, token, TEXT_CHARS);
         }
@@ -224,11 +173,12 @@ int __stdcall AddControl(HostCall* call) {
     char className[CLASS_NAME_BYTES];
     className[0] = 0;
 
-    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
+    HostTokenReader<ARG_BUFFER_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {
-            if (lstrcmpiW(token, L"/QUEUEBTN") != 0) ParseOffsetSwitch(offsets, token);
+            // /QUEUEBTN is read and changes nothing.
+            StoreOffset(offsets, ReadSwitch(COMMAND_ADD_CONTROL, token));
         } else if (reader.position == 0) {
             ClassNameFromText(token, className);
         } else if (reader.position == 1) {
@@ -261,22 +211,18 @@ int __stdcall AddCondition(HostCall* call) {
     DialogCondition& slot = def.conditions[def.conditionCount];
     slot.type = COND_NONE;
 
-    HostTokenReader<ARG_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
+    HostTokenReader<ARG_BUFFER_CHARS> reader(HostLinkCallback(), call ? call->args : 0);
     while (int result = reader.Next()) {
         const wchar_t* token = reader.token;
         if (result == HOST_ARG_SWITCH) {
-            wchar_t name[ARG_CHARS];
-            LONG value = 0;
-            if (SplitSwitch(token, name, ARG_CHARS, &value)) {
-                if (lstrcmpiW(name, L"/VISIBLE") == 0) {
-                    slot.type = value == 1 ? COND_VISIBLE : COND_HIDDEN;
-                } else if (lstrcmpiW(name, L"/EXISTS") == 0) {
-                    slot.type = value == 1 ? COND_EXISTS : COND_ABSENT;
-                }
-            } else if (lstrcmpiW(name, L"/TEXT") == 0) {
-                slot.type = COND_TEXT;
-            } else if (lstrcmpiW(name, L"/PARENT") == 0) {
-                slot.onParent = 1;
+            SwitchReading reading = ReadSwitch(COMMAND_ADD_CONDITION, token);
+            if (!reading.rule) continue;
+            switch (reading.rule->id) {
+                case SWITCH_VISIBLE: slot.type = reading.value == 1 ? COND_VISIBLE : COND_HIDDEN; break;
+                case SWITCH_EXISTS: slot.type = reading.value == 1 ? COND_EXISTS : COND_ABSENT; break;
+                case SWITCH_TEXT: slot.type = COND_TEXT; break;
+                case SWITCH_PARENT: slot.onParent = 1; break;
+                default: break;
             }
         } else if (reader.position == 0) {
             ClassNameFromText(token, slot.className);

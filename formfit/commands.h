@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "../host/host_api.h"
+#include "command_grammar.h"
 #include "definitions.h"
 
 extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info);
@@ -13,15 +14,15 @@ int __stdcall AddDialog(HostCall* call);
 int __stdcall AddControl(HostCall* call);
 int __stdcall AddCondition(HostCall* call);
 
-// Decimal text to a signed 32-bit value: leading blanks, an optional sign,
-// then digits (of any script, each at its own digit value); the rest is
-// ignored, overflow wraps, no digits give 0.
-LONG ParseInt(const wchar_t* text);
-
 // "/X:n", "/Y:n", "/W:n", "/H:n" (letter case-sensitive, "+" allowed after
 // the colon) store n into the matching offset of `offsets`. Answers 1 when the
 // token has the shape of an offset switch, else 0 and stores nothing.
 int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token);
+
+// ModifyDialogs' arguments, read as the command reads them (the first
+// ARG_LIMIT_CHARS characters, through the host's tokenizer): true when they
+// hold its /NARROW switch.
+bool ModifyDialogsWantsNarrow(const wchar_t* args);
 
 // Adds one control edit to the current definition, or merges it into the
 // edit of the same class and index: the offsets are replaced, a non-empty

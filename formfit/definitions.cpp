@@ -40,8 +40,6 @@ int FindDialogDefByKind(int kind) {
     return -1;
 }
 
-const char* KindClassName(LONG kind) { return kind == DIALOG_COPYMOVE ? "TInpComboDlg" : ""; }
-
 DialogDef* BeginDefinition() {
     if (g_definitions.frozen || g_definitions.count >= MAX_DIALOGS) return nullptr;
     return &g_definitions.dialogs[g_definitions.count++];

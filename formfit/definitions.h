@@ -90,9 +90,6 @@ const DialogDef& DefinitionAt(int index);
 bool DefinitionsFrozen();
 // The lowest index whose definition has `kind`, or -1.
 int FindDialogDefByKind(int kind);
-// The class name that a built-in kind stands for ("" for the kinds that are
-// found by kind, never by class).
-const char* KindClassName(LONG kind);
 
 // Writing, before the freeze only. A new definition in the next free record,
 // or null when all are taken (or the definitions are frozen).

@@ -1,6 +1,7 @@
 #include "dialog_show.h"
 
 #include "definitions.h"
+#include "dialog_classes.h"
 #include "host_link.h"
 #include "layout.h"
 #include "matching.h"
@@ -8,10 +9,6 @@
 #include "watcher.h"
 
 namespace {
-
-const char kOptionGroupClass[] = "TMyGroupBox";
-const char kComboBoxClass[] = "TMyComboBox";
-const LONG kUnfoldedComboBoxes = 3;  // the unfolded copy options bring the third combo box
 
 // Our timers carry ids from this base on, one per pass record, so that they
 // are told apart from any timer of the dialog's own.

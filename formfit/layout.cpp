@@ -75,7 +75,7 @@ LONG ScaleOffset(LONG scale, LONG offset) {
 // x87 unit would keep the sum in extended precision, so this function does its
 // arithmetic in SSE registers, where every step rounds as written.
 __attribute__((target("sse2,fpmath=sse"), noinline)) LONG ScaledReferenceFor(LONG clientWidth) {
-    float ratio = static_cast<float>(clientWidth) / 532.0f;
+    float ratio = static_cast<float>(clientWidth) / static_cast<float>(REFERENCE_CLIENT_WIDTH);
     float step = 1.0f;
     LONG reached = 0;
     for (int i = 0; i < 20; ++i) {

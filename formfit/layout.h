@@ -1,7 +1,7 @@
 // Control layout, as geometry: a show's moves, resizes and new texts computed
 // as a plan before anything is applied, then applied in one separate step.
-// Offsets are given for a dialog 532 pixels wide and scaled to the dialog's
-// own client width.
+// Offsets are given for a dialog REFERENCE_CLIENT_WIDTH pixels wide and
+// scaled to the dialog's own client width.
 #pragma once
 
 #include <windows.h>
@@ -15,16 +15,17 @@ enum {
     MAX_LAYOUT_STEPS = MAX_GROUPS * MAX_EDITS + 1,
 };
 
-// One offset scaled: scale * offset / 532, truncated toward zero, computed
+// One offset scaled: scale * offset / REFERENCE_CLIENT_WIDTH, truncated toward zero, computed
 // without overflow and kept within the 32-bit range.
 LONG ScaleOffset(LONG scale, LONG offset);
 
 // The numerator of the scale factor for a dialog whose client width is
-// `clientWidth` (the denominator is 532): the width itself plus 4 for every
-// tenth by which width/532 reaches past 1.0, counted in single precision.
+// `clientWidth` (the denominator is REFERENCE_CLIENT_WIDTH): the width
+// itself plus 4 for every tenth by which the width's ratio to it reaches
+// past 1.0, counted in single precision.
 LONG ScaledReferenceFor(LONG clientWidth);
 // The scale a definition gets on a dialog of that client width: with
-// /NOSCALE, that of a dialog 532 wide.
+// /NOSCALE, that of a dialog REFERENCE_CLIENT_WIDTH wide.
 LONG ScaleFor(LONG clientWidth, const DialogDef& def);
 
 // What one window gets at a show: a move by scaled offsets (when any offset

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "../formfit/commands.h"
 #include "../formfit/definitions.h"
 #include "console_text.h"
 #include "host_side.h"
@@ -25,19 +26,6 @@ bool ReadBytes(const std::wstring& path, std::string* bytes, std::wstring* why) 
     CloseHandle(file);
     if (!ok) *why = L"cannot read the file";
     return ok;
-}
-
-// ModifyDialogs' own switch, read with the host's tokenizer as formfit reads
-// it: the first 63 characters, a switch token equal to /NARROW in any case.
-bool WantsNarrow(const std::wstring& text) {
-    wchar_t args[64];
-    wchar_t token[64];
-    lstrcpynW(args, text.c_str(), 64);
-    for (;;) {
-        int kind = HostStyleNextToken(args, token, (int)sizeof(token));
-        if (kind == HOST_ARG_END) return false;
-        if (kind == HOST_ARG_SWITCH && lstrcmpiW(token, L"/NARROW") == 0) return true;
-    }
 }
 
 }  // namespace
@@ -84,8 +72,8 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         const std::wstring& rest = scriptLine.rest;
         std::wstring where = path + Format(L":%d: ", number);
 
-        const wchar_t* command = FormfitCommandNamed(word);
-        if (!command) {
+        FormfitCommand command = CommandNamed(word.c_str());
+        if (command == COMMAND_COUNT) {
             // A start-up script holds the user's other commands too.
             if (verbose) {
                 const wchar_t* close = FormfitCommandCloseTo(word);
@@ -95,13 +83,13 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
             }
             continue;
         }
-        if (lstrcmpW(command, L"ModifyDialogs") == 0) {
+        if (command == COMMAND_MODIFY_DIALOGS) {
             if (out->modifyLine) {
                 PrintErr(where + Format(L"ignored: ModifyDialogs at line %d already ended the definitions", out->modifyLine));
                 continue;
             }
             out->modifyLine = number;
-            out->narrow = WantsNarrow(rest);
+            out->narrow = ModifyDialogsWantsNarrow(rest.c_str());
             out->builtIn = FreezeDefinitions(out->narrow);
             continue;
         }
@@ -112,9 +100,9 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         }
         int before = DefinitionCount();
         std::vector<std::wstring> messages;
-        RunCommand(command, rest, &messages);
+        RunCommand(GrammarOf(command).name, rest, &messages);
         for (const std::wstring& message : messages) PrintErr(where + message);
-        if (lstrcmpW(command, L"AddDialog") == 0 && DefinitionCount() > before) {
+        if (command == COMMAND_ADD_DIALOG && DefinitionCount() > before) {
             out->lines.push_back(number);
             out->texts.push_back(scriptLine.text);
         }

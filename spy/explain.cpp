@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "../formfit/command_grammar.h"
 #include "../formfit/definitions.h"
+#include "../formfit/dialog_classes.h"
 #include "../formfit/layout.h"
 #include "../formfit/matching.h"
 #include "../formfit/position_memory.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-const char kOptionGroupClass[] = "TMyGroupBox";
-const char kComboBoxClass[] = "TMyComboBox";
+// A switch's name as the user writes it, from formfit's grammar.
+std::wstring SwitchWord(FormfitCommand command, SwitchId id) { return SwitchRuleOf(command, id)->name; }
 
 std::wstring Wide(const char* ansi) {
     wchar_t out[CLASS_NAME_BYTES];
@@ -44,11 +46,11 @@ std::wstring ConditionWindowName(const DialogCondition& c) {
 
 std::wstring ConditionWanted(const DialogCondition& c) {
     switch (c.type) {
-        case COND_VISIBLE: return L"/VISIBLE:1";
-        case COND_HIDDEN: return L"/VISIBLE:0";
-        case COND_EXISTS: return L"/EXISTS:1";
-        case COND_ABSENT: return L"/EXISTS:0";
-        case COND_TEXT: return L"/TEXT " + Quoted(c.text);
+        case COND_VISIBLE: return SwitchWord(COMMAND_ADD_CONDITION, SWITCH_VISIBLE) + L":1";
+        case COND_HIDDEN: return SwitchWord(COMMAND_ADD_CONDITION, SWITCH_VISIBLE) + L":0";
+        case COND_EXISTS: return SwitchWord(COMMAND_ADD_CONDITION, SWITCH_EXISTS) + L":1";
+        case COND_ABSENT: return SwitchWord(COMMAND_ADD_CONDITION, SWITCH_EXISTS) + L":0";
+        case COND_TEXT: return SwitchWord(COMMAND_ADD_CONDITION, SWITCH_TEXT) + L" " + Quoted(c.text);
         default: return L"?";
     }
 }
@@ -101,10 +103,12 @@ std::wstring WindowName(HWND window, HWND container, const std::wstring& contain
 
 std::wstring Offsets(LONG x, LONG y, LONG w, LONG h) {
     std::wstring out;
-    if (x) out += Format(L" /X:%ld", x);
-    if (y) out += Format(L" /Y:%ld", y);
-    if (w) out += Format(L" /W:%ld", w);
-    if (h) out += Format(L" /H:%ld", h);
+    const struct {
+        SwitchId id;
+        LONG value;
+    } offsets[] = {{SWITCH_X, x}, {SWITCH_Y, y}, {SWITCH_W, w}, {SWITCH_H, h}};
+    for (const auto& offset : offsets)
+        if (offset.value) out += L" " + SwitchWord(COMMAND_ADD_CONTROL, offset.id) + Format(L":%ld", offset.value);
     return out;
 }
 
@@ -213,7 +217,8 @@ bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& ow
 
 void PrintWait(const DialogDef& def) {
     if (def.kind == DIALOG_COPYMOVE) {
-        if (def.waitMs > 0) PrintOut(Format(L"  wait: none (/WAIT:%ld is not consulted for the copy/move dialog)", def.waitMs));
+        if (def.waitMs > 0) PrintOut(L"  wait: none (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_WAIT) +
+                                     Format(L":%ld is not consulted for the copy/move dialog)", def.waitMs));
         else PrintOut(L"  wait: none");
         return;
     }
@@ -238,7 +243,7 @@ void PrintSection(const std::wstring& positionFile, const wchar_t* section) {
 void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
     DWORD save = def.flags & FLAG_SAVE_MASK;
     if (!save) {
-        PrintOut(L"  position memory: none (no /SAVE bits)");
+        PrintOut(L"  position memory: none (no " + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) + L" bits)");
         return;
     }
     std::wstring what;
@@ -246,7 +251,8 @@ void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
     if (save & FLAG_SAVE_TOP) what += L" top";
     if (save & FLAG_SAVE_WIDTH) what += L" width";
     if (save & FLAG_SAVE_HEIGHT) what += L" height";
-    PrintOut(Format(L"  position memory: /SAVE bits %lu restore", save) + what);
+    PrintOut(L"  position memory: " + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) + Format(L" bits %lu restore", save) +
+             what);
     DWORD layoutHash = ComputeLayoutHash(def);
     char resolution[16];
     ResolutionTextNow(resolution, 16);
@@ -399,8 +405,8 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     LONG scale = ScaleFor(clientWidth, def);
     HWND mainWindow = MainWindowOf(dialog);
     PrintOut(L"layout at a show");
-    PrintOut(Format(L"  client width %ld: scale %ld/532", clientWidth, scale) +
-             ((def.flags & FLAG_NOSCALE) ? L" (/NOSCALE)" : L""));
+    PrintOut(Format(L"  client width %ld: scale %ld/%d", clientWidth, scale, (int)REFERENCE_CLIENT_WIDTH) +
+             ((def.flags & FLAG_NOSCALE) ? L" (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_NOSCALE) + L")" : L""));
     if (def.kind == DIALOG_COPYMOVE) PrintOut(L"  kind DIALOG_COPYMOVE: the file manager's copy/move dialog");
 
     const DialogDef* applied = &def;

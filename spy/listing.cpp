@@ -1,5 +1,6 @@
 #include "listing.h"
 
+#include "../formfit/command_grammar.h"
 #include "../formfit/layout.h"
 #include "console_text.h"
 #include "windows_outside.h"
@@ -15,15 +16,15 @@ std::wstring Padded(const std::wstring& text, size_t width) {
     return text.size() >= width ? text + L" " : text + std::wstring(width - text.size(), L' ');
 }
 
-// A skeleton line, or where formfit would cut its argument text (it reads
-// 63 characters), a comment that says so: a cut class name never matches.
-std::wstring SkeletonLine(const std::wstring& command, const std::wstring& args, const std::wstring& prefix) {
-    const size_t ARG_LIMIT = 63;
-    if (args.size() <= ARG_LIMIT) return prefix + command + L" " + args;
-    return L"# (" + command + L" " + args +
+// A skeleton line, or where formfit would cut its argument text, a comment
+// that says so: a cut class name never matches.
+std::wstring SkeletonLine(FormfitCommand command, const std::wstring& args, const std::wstring& prefix) {
+    std::wstring name = GrammarOf(command).name;
+    if (args.size() <= ARG_LIMIT_CHARS) return prefix + name + L" " + args;
+    return L"# (" + name + L" " + args +
            Format(L": the class is too long for a line: formfit reads %d characters of arguments, not %d, and a cut "
                   L"class never matches)",
-                  (int)ARG_LIMIT, (int)args.size());
+                  (int)ARG_LIMIT_CHARS, (int)args.size());
 }
 
 bool OwnVisibleBit(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -51,7 +52,8 @@ void PrintListing(HWND dialog, bool tsv) {
     GetWindowRect(dialog, &screen);
     PrintOut(L"dialog " + HandleText(dialog) + L" class " + cls + L" caption " + Quoted(TextOutside(dialog)));
     PrintOut(L"  screen rectangle: " + DescribeRect(screen));
-    PrintOut(Format(L"  client width %ld: scale %ld/532", clientWidth, ScaledReferenceFor(clientWidth)));
+    PrintOut(Format(L"  client width %ld: scale %ld/%d", clientWidth, ScaledReferenceFor(clientWidth),
+                    (int)REFERENCE_CLIENT_WIDTH));
     PrintOut(L"");
     PrintOut(Format(L"controls in formfit's order (%d): class and index as AddControl and AddCondition take them,",
                     (int)all.size()));
@@ -68,7 +70,7 @@ void PrintListing(HWND dialog, bool tsv) {
     }
     PrintOut(L"");
     PrintOut(L"skeleton");
-    PrintOut(SkeletonLine(L"AddDialog", ClassToken(cls), L""));
+    PrintOut(SkeletonLine(COMMAND_ADD_DIALOG, ClassToken(cls), L""));
     for (const Descendant& d : all)
-        PrintOut(SkeletonLine(L"AddControl", ClassToken(d.cls) + L" " + std::to_wstring(d.index), L"# "));
+        PrintOut(SkeletonLine(COMMAND_ADD_CONTROL, ClassToken(d.cls) + L" " + std::to_wstring(d.index), L"# "));
 }

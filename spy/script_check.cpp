@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "../formfit/command_grammar.h"
 #include "../formfit/commands.h"
 #include "../formfit/definitions.h"
 #include "../formfit/matching.h"
@@ -14,54 +15,30 @@
 
 namespace {
 
-// A formfit command copies at most this many characters of its argument text.
-const size_t ARG_LIMIT = 63;
+typedef FormfitCommand Command;
+const Command ADD_DIALOG = COMMAND_ADD_DIALOG, ADD_CONTROL = COMMAND_ADD_CONTROL,
+              ADD_CONDITION = COMMAND_ADD_CONDITION, MODIFY_DIALOGS = COMMAND_MODIFY_DIALOGS,
+              NOT_FORMFIT = COMMAND_COUNT;
 
-enum Command { ADD_DIALOG, ADD_CONTROL, ADD_CONDITION, MODIFY_DIALOGS, NOT_FORMFIT };
+Command CommandOf(const std::wstring& word) { return CommandNamed(word.c_str()); }
 
-const wchar_t* const kCommandNames[] = {L"AddDialog", L"AddControl", L"AddCondition", L"ModifyDialogs"};
-
-Command CommandOf(const std::wstring& word) {
-    for (int c = ADD_DIALOG; c <= MODIFY_DIALOGS; ++c)
-        if (lstrcmpiW(word.c_str(), kCommandNames[c]) == 0) return Command(c);
-    return NOT_FORMFIT;
+// The switches a command reads, as the user writes them: "/X:n /NOSCALE".
+std::wstring SwitchesRead(Command command) {
+    wchar_t text[256];
+    DescribeSwitches(command, text, 256);
+    return text;
 }
 
-// The switches each command reads, as the user writes them.
-const wchar_t* const kSwitchesRead[] = {
-    L"/X:n /Y:n /W:n /H:n /SAVE:n /CENTER:n /WAIT:ms /NOSCALE",
-    L"/X:n /Y:n /W:n /H:n /QUEUEBTN",
-    L"/VISIBLE:n /EXISTS:n /TEXT /PARENT",
-    L"/NARROW",
-};
-
-// The plain tokens each command reads, in order.
-const wchar_t* const kPlainRead[] = {L"two plain tokens (class, title)", L"three plain tokens (class, index, text)",
-                                     L"three plain tokens (class, index, text)", L"no plain token"};
-const int kPlainCount[] = {2, 3, 3, 0};
-
-// Names a user might reach for, with the switch each command takes for them.
-struct SwitchName {
-    const wchar_t* name;  // upper case, as compared
-    bool value;           // written with ":value"
-};
-const SwitchName kDialogSwitches[] = {{L"/X", true},    {L"/Y", true},      {L"/W", true},    {L"/H", true},
-                                      {L"/SAVE", true}, {L"/CENTER", true}, {L"/WAIT", true}, {L"/NOSCALE", false}};
-const SwitchName kControlSwitches[] = {{L"/X", true}, {L"/Y", true}, {L"/W", true}, {L"/H", true}, {L"/QUEUEBTN", false}};
-const SwitchName kConditionSwitches[] = {{L"/VISIBLE", true}, {L"/EXISTS", true}, {L"/TEXT", false}, {L"/PARENT", false}};
-const SwitchName kModifySwitches[] = {{L"/NARROW", false}};
-
-struct SwitchList {
-    const SwitchName* names;
-    int count;
-};
-SwitchList SwitchesOf(Command command) {
-    switch (command) {
-        case ADD_DIALOG: return {kDialogSwitches, int(sizeof kDialogSwitches / sizeof *kDialogSwitches)};
-        case ADD_CONTROL: return {kControlSwitches, int(sizeof kControlSwitches / sizeof *kControlSwitches)};
-        case ADD_CONDITION: return {kConditionSwitches, int(sizeof kConditionSwitches / sizeof *kConditionSwitches)};
-        default: return {kModifySwitches, int(sizeof kModifySwitches / sizeof *kModifySwitches)};
-    }
+// The plain tokens a command reads, in order: "two plain tokens (class, title)".
+std::wstring PlainRead(Command command) {
+    const CommandGrammar& grammar = GrammarOf(command);
+    const wchar_t* const counts[] = {L"no", L"one", L"two", L"three", L"four"};
+    int n = grammar.plainCount;
+    std::wstring out = std::wstring(n < 5 ? counts[n] : std::to_wstring(n).c_str()) + L" plain token" + (n == 1 ? L"" : L"s");
+    if (n == 0) return L"no plain token";
+    out += L" (";
+    for (int i = 0; i < n; ++i) out += (i ? L", " : L"") + std::wstring(grammar.plainTokens[i]);
+    return out + L")";
 }
 
 // Words for the offset switches that people write out.
@@ -138,70 +115,62 @@ public:
     // What formfit makes of one switch; adds a finding when it does not read
     // it as written.
     void CheckSwitch(int line, Command command, const std::wstring& token) {
-        const wchar_t* name = kCommandNames[command];
+        const wchar_t* name = GrammarOf(command).name;
         size_t colon = token.rfind(L':');  // formfit splits a switch at its last colon
         bool hasValue = colon != std::wstring::npos;
         std::wstring head = hasValue ? token.substr(0, colon) : token;
         std::wstring value = hasValue ? token.substr(colon + 1) : L"";
-        std::wstring upperHead = Upper(head);
-        bool offsetShape = token.size() >= 4 && token[2] == L':';
-        bool offsetLetter = offsetShape && wcschr(L"XYWH", token[1]) != nullptr;
-        bool offsetLetterLower = offsetShape && !offsetLetter && wcschr(L"xywh", token[1]) != nullptr;
-        bool offsetCommand = command == ADD_DIALOG || command == ADD_CONTROL;
 
         // Read as written.
-        if (command == ADD_DIALOG && hasValue && (upperHead == L"/SAVE" || upperHead == L"/CENTER" || upperHead == L"/WAIT"))
-            return CheckValue(line, token, value);
-        if (offsetCommand && offsetLetter) {
-            // An offset switch: one upper-case letter, a colon, a number ("+" allowed).
-            std::wstring number = token.substr(3);
-            if (!number.empty() && number[0] == L'+') number.erase(0, 1);
-            return CheckValue(line, token, number);
-        }
-        if ((command == ADD_DIALOG && !hasValue && upperHead == L"/NOSCALE") ||
-            (command == ADD_CONTROL && upperHead == L"/QUEUEBTN" && !hasValue) ||
-            (command == ADD_CONDITION && !hasValue && (upperHead == L"/TEXT" || upperHead == L"/PARENT")) ||
-            (command == MODIFY_DIALOGS && !hasValue && upperHead == L"/NARROW"))
-            return;
-        if (command == ADD_CONDITION && hasValue && (upperHead == L"/VISIBLE" || upperHead == L"/EXISTS")) {
-            if (value == L"0" || value == L"1") return;
-            Add(line, std::wstring(name) + L" reads " + token + L" as " + head + L":" +
-                          (ParseInt(value.c_str()) == 1 ? L"1" : L"0") + L": only 1 and 0 are meant (" +
-                          (upperHead == L"/VISIBLE" ? L"every value but 1 asks for a hidden window)" : L"every value but 1 asks for a missing window)"));
+        SwitchReading reading = ReadSwitch(command, token.c_str());
+        if (reading.rule) {
+            const SwitchRule& rule = *reading.rule;
+            if (rule.id == SWITCH_VISIBLE || rule.id == SWITCH_EXISTS) {
+                if (value == L"0" || value == L"1") return;
+                Add(line, std::wstring(name) + L" reads " + token + L" as " + head + L":" +
+                              (reading.value == 1 ? L"1" : L"0") + L": only 1 and 0 are meant (" +
+                              (rule.id == SWITCH_VISIBLE ? L"every value but 1 asks for a hidden window)"
+                                                         : L"every value but 1 asks for a missing window)"));
+                return;
+            }
+            if (SwitchTakesValue(rule)) CheckValue(line, token, reading.valueText);
             return;
         }
 
         // Not read: say why.
-        if (offsetCommand && offsetLetterLower) {
+        const SwitchRule* offset = HasOffsetShape(token.c_str()) ? SwitchNamed(command, token.substr(0, 2).c_str()) : nullptr;
+        if (offset && SwitchCaseCounts(*offset)) {
             std::wstring upper = token;
-            upper[1] = (wchar_t)towupper(upper[1]);
-            Add(line, std::wstring(name) + L" reads " + upper.substr(0, 3) + L"n only in upper case: " + token +
-                          L" is not read; write " + upper);
+            upper[1] = offset->name[1];
+            Add(line, std::wstring(name) + L" reads " + upper.substr(0, 3) + offset->valueWord +
+                          L" only in upper case: " + token + L" is not read; write " + upper);
             return;
         }
-        SwitchList known = SwitchesOf(command);
-        for (int k = 0; k < known.count; ++k) {
-            if (upperHead != known.names[k].name) continue;
-            if (known.names[k].value)
-                Add(line, std::wstring(name) + L" reads " + known.names[k].name + L" only with a value, such as " +
-                              known.names[k].name + L":1: " + token + L" is not read");
+        if (const SwitchRule* known = SwitchNamed(command, head.c_str())) {
+            if (SwitchTakesValue(*known))
+                Add(line, std::wstring(name) + L" reads " + known->name + L" only with a value, such as " +
+                              known->name + L":1: " + token + L" is not read");
             else
-                Add(line, std::wstring(name) + L" reads " + known.names[k].name + L" without a value: " + token +
-                              L" is not read; write " + known.names[k].name);
+                Add(line, std::wstring(name) + L" reads " + known->name + L" without a value: " + token +
+                              L" is not read; write " + known->name);
             return;
         }
+        const CommandGrammar& grammar = GrammarOf(command);
+        bool offsetCommand = SwitchRuleOf(command, SWITCH_X) != nullptr;
+        std::wstring upperHead = Upper(head);
         std::wstring suggestion;
         if (offsetCommand)
             for (const auto& word : kOffsetWords)
                 if (upperHead == word.word) suggestion = word.name + std::wstring(hasValue ? L":" + value : L":n");
-        for (int k = 0; suggestion.empty() && k < known.count; ++k) {
-            std::wstring candidate = known.names[k].name;
-            if (candidate.size() < 5 || EditDistance(head, candidate) > 2) continue;
-            suggestion = candidate + (known.names[k].value ? (hasValue ? L":" + value : std::wstring(L":n")) : L"");
+        for (int k = 0; suggestion.empty() && k < grammar.switchCount; ++k) {
+            const SwitchRule& candidate = grammar.switches[k];
+            if (lstrlenW(candidate.name) < 5 || EditDistance(head, candidate.name) > 2) continue;
+            suggestion = candidate.name +
+                         (SwitchTakesValue(candidate) ? (hasValue ? L":" + value : std::wstring(L":n")) : std::wstring());
         }
         Add(line, std::wstring(name) + L" does not read the switch " + token +
                       (suggestion.empty() ? L"" : L" (did you mean " + suggestion + L"?)") + L"; it reads " +
-                      kSwitchesRead[command]);
+                      SwitchesRead(command));
     }
 
     void CheckValue(int line, const std::wstring& token, const std::wstring& value) {
@@ -212,10 +181,11 @@ public:
 
     // Index, class and surplus plain tokens.
     void CheckPlain(int line, Command command, const std::vector<std::wstring>& plain, bool onParent) {
-        const wchar_t* name = kCommandNames[command];
-        for (size_t i = kPlainCount[command]; i < plain.size(); ++i) {
-            std::wstring why = std::wstring(name) + L" reads " + kPlainRead[command] + L": " + Q(plain[i]) + L" is not read";
-            if (command == MODIFY_DIALOGS && lstrcmpiW(plain[i].c_str(), L"NARROW") == 0) why += L"; the switch is /NARROW";
+        const wchar_t* name = GrammarOf(command).name;
+        for (size_t i = GrammarOf(command).plainCount; i < plain.size(); ++i) {
+            std::wstring why = std::wstring(name) + L" reads " + PlainRead(command) + L": " + Q(plain[i]) + L" is not read";
+            const SwitchRule* named = SwitchNamed(command, (L"/" + plain[i]).c_str());
+            if (command == MODIFY_DIALOGS && named) why += std::wstring(L"; the switch is ") + named->name;
             else if (command != MODIFY_DIALOGS) why += L"; a text with blanks needs double quotes";
             Add(line, why);
         }
@@ -252,11 +222,11 @@ public:
 
     // The part of the argument text that formfit never reads.
     void CheckLength(int line, const std::wstring& rest) {
-        if (rest.size() <= ARG_LIMIT) return;
+        if (rest.size() <= ARG_LIMIT_CHARS) return;
         std::wstring finding = Format(L"the arguments have %d characters and formfit reads the first %d: ",
-                                      (int)rest.size(), (int)ARG_LIMIT) +
-                               Q(rest.substr(ARG_LIMIT)) + L" is lost";
-        std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT);
+                                      (int)rest.size(), (int)ARG_LIMIT_CHARS) +
+                               Q(rest.substr(ARG_LIMIT_CHARS)) + L" is lost";
+        std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT_CHARS);
         if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
             finding += L", and " + whole[read.size() - 1].text + L" arrives as " + read.back().text;
         Add(line, finding);
@@ -267,13 +237,13 @@ public:
 
 const wchar_t* FormfitCommandNamed(const std::wstring& word) {
     Command command = CommandOf(word);
-    return command == NOT_FORMFIT ? nullptr : kCommandNames[command];
+    return command == NOT_FORMFIT ? nullptr : GrammarOf(command).name;
 }
 
 const wchar_t* FormfitCommandCloseTo(const std::wstring& word) {
     if (CommandOf(word) != NOT_FORMFIT) return nullptr;
-    for (const wchar_t* name : kCommandNames)
-        if (EditDistance(word, name) <= 2) return name;
+    for (int c = 0; c < COMMAND_COUNT; ++c)
+        if (EditDistance(word, GrammarOf(Command(c)).name) <= 2) return GrammarOf(Command(c)).name;
     return nullptr;
 }
 
@@ -298,11 +268,11 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
             continue;
         }
 
-        // The line as formfit reads it: the first 63 characters, in tokens.
+        // The line as formfit reads it: the first characters up to the limit, in tokens.
         const std::wstring& rest = scriptLine.rest;
         check.CheckLength(line, rest);
         std::vector<Token> whole = TokensOf(rest, rest.size());
-        std::vector<Token> read = TokensOf(rest, ARG_LIMIT);
+        std::vector<Token> read = TokensOf(rest, ARG_LIMIT_CHARS);
         std::vector<std::wstring> plain;
         bool onParent = false, narrow = false;
         for (size_t i = 0; i < read.size(); ++i) {
@@ -311,8 +281,9 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
                 plain.push_back(read[i].text);
                 continue;
             }
-            if (lstrcmpiW(read[i].text.c_str(), L"/PARENT") == 0) onParent = true;
-            if (lstrcmpiW(read[i].text.c_str(), L"/NARROW") == 0) narrow = true;
+            const SwitchRule* rule = ReadSwitch(command, read[i].text.c_str()).rule;
+            if (rule && rule->id == SWITCH_PARENT) onParent = true;
+            if (rule && rule->id == SWITCH_NARROW) narrow = true;
             if (!cut) check.CheckSwitch(line, command, read[i].text);
         }
         check.CheckPlain(line, command, plain, onParent);
@@ -332,7 +303,7 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
         const DialogDef* current = DefinitionBeingWritten();
         LONG conditionsBefore = current ? current->conditionCount : 0;
         std::vector<std::wstring> messages;
-        RunCommand(kCommandNames[command], rest, &messages);
+        RunCommand(GrammarOf(command).name, rest, &messages);
         for (const std::wstring& message : messages) check.Add(line, L"formfit refuses this line: " + message);
         if (command == ADD_DIALOG && DefinitionCount() > definitionsBefore) definitionLines.push_back(line);
         if (command == ADD_CONDITION && messages.empty() && current && current->conditionCount == conditionsBefore)
@@ -353,7 +324,7 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
                 if (earlier.kind != later.kind) continue;
                 check.Add(definitionLines[i],
                           Format(L"this definition never applies: formfit uses only the first %ls definition (line %d)",
-                                 later.kind == DIALOG_COPYMOVE_POST ? L"DIALOG_COPYMOVE_POST" : L"DIALOG_COPYMOVE_PINNED",
+                                 KindKeywordOf(later.kind),
                                  definitionLines[j]));
                 break;
             }
