@@ -77,10 +77,39 @@ Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
 
 bool StyleVisible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// Marks a dialog that its owner's minimise hid: it is still open.
-const wchar_t kHiddenByOwnerProperty[] = L"QuorvelFormfitHiddenByOwner";
+// Whether an owned window's owner is minimised now. Read from the windows
+// each time, never kept: a mark set at the minimise would outlive it in every
+// case where the restore's message never comes (a window procedure keeps it,
+// or the library is freed in between and loaded again).
+bool OwnerMinimised(HWND window) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    return owner && IsIconic(owner);
+}
 
-bool HiddenByOwner(HWND window) { return GetPropW(window, kHiddenByOwnerProperty) != nullptr; }
+// The windows processing their owner's minimise or restore now. Each entry
+// lasts from the message's arrival to its procedure's return; those of
+// different windows do not nest in practice (Windows tells the owned windows
+// one after the other), so a few entries are plenty. Should they run out, a
+// hide or show of that moment is taken for the application's.
+const int MAX_OWNERS_CHANGES = 8;
+
+struct OwnersChange {
+    HWND window;
+    LONG depth;  // the same message may arrive again while the first is processed
+};
+
+struct OwnersChanges {
+    OwnersChange changes[MAX_OWNERS_CHANGES];
+};
+
+OwnersChanges g_ownersChanges;
+
+OwnersChange* FindOwnersChange(HWND window) {
+    for (int i = 0; i < MAX_OWNERS_CHANGES; ++i) {
+        if (g_ownersChanges.changes[i].window == window) return &g_ownersChanges.changes[i];
+    }
+    return nullptr;
+}
 
 void Lay(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent) {
     LayoutPlan plan;
@@ -102,9 +131,10 @@ void RunDelayed(Pass& pass) {
 bool RunFollowUp(Pass& pass) {
     if (!IsWindow(pass.window)) return true;
     // A hidden dialog cannot unfold its options; its next show starts a
-    // follow-up of its own. One hidden only because its owner is minimised
-    // is still open, and its follow-up waits for the owner's restore.
-    if (!StyleVisible(pass.window)) return !HiddenByOwner(pass.window);
+    // follow-up of its own. One hidden while its owner is minimised is still
+    // open (the application's own hide would have ended the follow-up), and
+    // its follow-up waits for the owner's restore.
+    if (!StyleVisible(pass.window)) return !OwnerMinimised(pass.window);
     if (!FindNthChild(pass.window, kComboBoxClass, kUnfoldedComboBoxes)) return false;
     // Inside the group the box plays the dialog's part: the edits count its
     // descendants and its own offsets move it.
@@ -174,30 +204,37 @@ void OnDialogHidden(HWND window) {
 }
 
 void OnWindowDestroyed(HWND window) {
-    // A dialog destroyed while its owner is minimised never had a hide of
-    // its own: where the user last put it is remembered now, as its hide
-    // would have done.
-    if (HiddenByOwner(window)) SaveDialogPosition(window);
+    // A dialog destroyed while its owner is minimised had no hide of its own
+    // (the destruction hides it without a word): where the user last put it
+    // is remembered now, as its hide would have done.
+    if (OwnerMinimised(window)) SaveDialogPosition(window);
     EndPassesOf(window);
     ForgetDialogPosition(window);
-    RemovePropW(window, kHiddenByOwnerProperty);
-}
-
-void OnOwnerHidesOrShows(HWND dialog, bool opening) {
-    if (!opening) {
-        if (StyleVisible(dialog)) SetPropW(dialog, kHiddenByOwnerProperty, reinterpret_cast<HANDLE>(1));
-        return;
+    if (OwnersChange* change = FindOwnersChange(window)) {
+        change->window = nullptr;
+        change->depth = 0;
     }
-    // A dialog that stayed visible through the minimise (its procedure did
-    // not hide it) gets no show of its own now.
-    if (StyleVisible(dialog)) RemovePropW(dialog, kHiddenByOwnerProperty);
 }
 
-bool PartOfOwnersChange(HWND window, bool shown) {
-    if (!HiddenByOwner(window)) return false;
-    if (shown) RemovePropW(window, kHiddenByOwnerProperty);
-    return true;
+void OnOwnersChangeBegins(HWND window) {
+    if (!window) return;
+    OwnersChange* change = FindOwnersChange(window);
+    if (!change) change = FindOwnersChange(nullptr);
+    if (!change) return;
+    change->window = window;
+    ++change->depth;
 }
+
+void OnOwnersChangeEnds(HWND window) {
+    OwnersChange* change = window ? FindOwnersChange(window) : nullptr;
+    if (!change) return;
+    if (--change->depth <= 0) {
+        change->window = nullptr;
+        change->depth = 0;
+    }
+}
+
+bool InOwnersChange(HWND window) { return window && FindOwnersChange(window) != nullptr; }
 
 bool IsPassTimer(HWND window, UINT_PTR timerId) {
     if (timerId < kPassTimerBase || timerId >= kPassTimerBase + MAX_PASSES) return false;

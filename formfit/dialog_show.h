@@ -21,15 +21,17 @@ void OnDialogHidden(HWND window);
 // A window is being destroyed: its pending passes end, and the marks that
 // position memory set on it are removed.
 void OnWindowDestroyed(HWND window);
-// The owner is being minimised (`opening` false) or restored: Windows tells
-// each owned window with WM_SHOWWINDOW and a cause, and the window's default
-// procedure then hides or shows it with a plain show or hide of its own.
-// Neither is a close or an open of the dialog: a dialog hidden this way is
-// marked until it is shown again.
-void OnOwnerHidesOrShows(HWND dialog, bool opening);
-// True when a plain show or hide of `window` is its owner's doing (the
-// dialog carries the mark); a show ends the mark.
-bool PartOfOwnersChange(HWND window, bool shown);
+// The owner is being minimised or restored: Windows tells each owned window
+// with WM_SHOWWINDOW and a cause, and the window's default procedure hides
+// or shows it with a plain hide or show while it processes that message.
+// Neither is a close or an open of the dialog. Begins when the message
+// reaches `window`, ends when its procedure has returned from it.
+void OnOwnersChangeBegins(HWND window);
+void OnOwnersChangeEnds(HWND window);
+// True while `window` processes its owner's minimise or restore: a plain
+// show or hide of it now is the owner's. At any other time it is the
+// application's.
+bool InOwnersChange(HWND window);
 // A WM_TIMER retrieved for `window`: runs the pass it belongs to and answers
 // true, or answers false when the timer is not one of ours.
 bool OnPassTimer(HWND window, UINT_PTR timerId);

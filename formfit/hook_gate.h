@@ -19,20 +19,22 @@
 typedef void(CALLBACK* HookWork)(int code, WPARAM wParam, LPARAM lParam);
 
 struct HookGate {
-    HOOKPROC showHook;     // WH_CALLWNDPROC entry
-    HOOKPROC messageHook;  // WH_GETMESSAGE entry
-    TIMERPROC passTimer;   // the pass timers' procedure
-    volatile LONG* open;   // 1 while the library takes calls
-    volatile LONG* calls;  // calls inside the library now
-    HHOOK* showHandle;     // the hooks' handles, which the entries hand on with
+    HOOKPROC showHook;      // WH_CALLWNDPROC entry
+    HOOKPROC shownHook;     // WH_CALLWNDPROCRET entry
+    HOOKPROC messageHook;   // WH_GETMESSAGE entry
+    TIMERPROC passTimer;    // the pass timers' procedure
+    volatile LONG* open;    // 1 while the library takes calls
+    volatile LONG* calls;   // calls inside the library now
+    HHOOK* showHandle;      // the hooks' handles, which the entries hand on with
+    HHOOK* shownHandle;
     HHOOK* messageHandle;
 };
 
-// Builds a gate in front of the two hook procedures: one block of two pages
+// Builds a gate in front of the three hook procedures: one block of two pages
 // (code, then data), never freed. Answers false, with `gate` zeroed, when the
 // block cannot be had or cannot be made executable; GetLastError() then says
 // why (ERROR_DYNAMIC_CODE_BLOCKED where the process forbids new code).
-bool BuildHookGate(HookWork showHook, HookWork messageHook, HookGate* gate);
+bool BuildHookGate(HookWork showHook, HookWork shownHook, HookWork messageHook, HookGate* gate);
 // Records the handle of a hook set with one of the gate's entries, for the
 // entry's CallNextHookEx. Windows goes by the calling thread's place in the
 // chain, not by the handle, so a call that comes before the handle is

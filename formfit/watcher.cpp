@@ -1,13 +1,16 @@
-// The window watcher. A thread of ours installs two hooks on the thread that
-// owns the file manager's main window and then blocks for the life of the
-// library: a hook goes away with the thread that set it.
+// The window watcher. A thread of ours installs three hooks on the thread
+// that owns the file manager's main window and then blocks for the life of
+// the library: a hook goes away with the thread that set it.
 // - The WH_CALLWNDPROC hook sees every message sent to a window of the
 //   user-interface thread before the window's own procedure does; it acts on
 //   WM_SHOWWINDOW (and on WM_NCDESTROY, to forget a dialog's passes).
+// - The WH_CALLWNDPROCRET hook sees the same messages once the window's
+//   procedure has returned; it tells when an owner's minimise or restore is
+//   over for a window.
 // - The WH_GETMESSAGE hook sees every message the thread retrieves; it runs
 //   the passes when their window timers come due and turns those WM_TIMER
 //   messages into WM_NULL, so that a dialog never sees a timer it did not set.
-// Windows enters both through the hook gate, which outlives the library: it
+// Windows enters all three through the hook gate, which outlives the library: it
 // counts a call while the library's procedure runs, and then hands the
 // message on to the next hook itself, so that the hooks after ours never run
 // inside a counted call. A call that Windows had already picked when a
@@ -52,6 +55,7 @@ struct Watcher {
     HANDLE thread;
     DWORD watchedThread;  // the file manager's user-interface thread
     HHOOK showHook;       // WH_CALLWNDPROC
+    HHOOK shownHook;      // WH_CALLWNDPROCRET
     HHOOK messageHook;    // WH_GETMESSAGE
     // Windows's way in; it counts the hook calls running in the library, and
     // a detach on another thread waits for 0 after closing it, so that the
@@ -73,22 +77,23 @@ bool DefinedClass(HWND window, char* className) {
 }
 
 void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
-    char className[CLASS_NAME_BYTES];
     // The owner being minimised or restored hides or shows its owned dialogs
-    // (Windows says so with these causes; Wine sends nothing then). The
-    // dialog itself is neither closed nor opened: it keeps its layout, its
-    // position is not remembered, and its passes go on.
+    // (Windows says so with these causes; Wine sends nothing then), inside
+    // the processing of this message. The dialog itself is neither closed
+    // nor opened: it keeps its layout, its position is not remembered, and
+    // its passes go on.
     if (cause == SW_PARENTCLOSING || cause == SW_PARENTOPENING) {
-        if (DefinedClass(window, className)) OnOwnerHidesOrShows(window, cause == SW_PARENTOPENING);
+        OnOwnersChangeBegins(window);
         return;
     }
-    if (PartOfOwnersChange(window, shown == 1)) return;
+    if (InOwnersChange(window)) return;
     if (shown != 1) {
         OnDialogHidden(window);
         return;
     }
     // Only a filter: which definition applies is decided afresh, with the
     // conditions, by the on-show handling.
+    char className[CLASS_NAME_BYTES];
     if (DefinedClass(window, className)) OnDialogShown(window, className);
 }
 
@@ -100,6 +105,16 @@ void CALLBACK ShowWindowHook(int code, WPARAM, LPARAM lParam) {
         } else if (message->message == WM_NCDESTROY) {
             OnWindowDestroyed(message->hwnd);
         }
+    }
+}
+
+// Sees each sent message once the window's procedure has returned from it:
+// the owner's minimise or restore is over for that window.
+void CALLBACK ShownWindowHook(int code, WPARAM, LPARAM lParam) {
+    const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message && message->message == WM_SHOWWINDOW &&
+        (message->lParam == SW_PARENTCLOSING || message->lParam == SW_PARENTOPENING)) {
+        OnOwnersChangeEnds(message->hwnd);
     }
 }
 
@@ -149,6 +164,9 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
     // for hooks on the whole desktop).
     if (watcher->watchedThread) {
         const HookGate& gate = watcher->gate;
+        // The return hook first: no owner's change begins unseen by it.
+        watcher->shownHook = SetWindowsHookExW(WH_CALLWNDPROCRET, gate.shownHook, nullptr, watcher->watchedThread);
+        SetHookGateHandle(gate.shownHandle, watcher->shownHook);
         watcher->showHook = SetWindowsHookExW(WH_CALLWNDPROC, gate.showHook, nullptr, watcher->watchedThread);
         SetHookGateHandle(gate.showHandle, watcher->showHook);
         watcher->messageHook = SetWindowsHookExW(WH_GETMESSAGE, gate.messageHook, nullptr, watcher->watchedThread);
@@ -168,7 +186,7 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
 void StartWatcher() {
     if (g_watcher.thread) return;
     // Without a gate there is no safe way in: no hooks then.
-    if (!BuildHookGate(ShowWindowHook, PassTimerHook, &g_watcher.gate)) return;
+    if (!BuildHookGate(ShowWindowHook, ShownWindowHook, PassTimerHook, &g_watcher.gate)) return;
     g_watcher.watchedThread = GetWindowThreadProcessId(HostMainWindow(), nullptr);
     // ModifyDialogs returns only once the hooks are in place. A library
     // unloaded right after activation would otherwise terminate a watcher
@@ -217,8 +235,10 @@ void StopWatcher() {
     // procedure stops each of them at its next tick, on that thread.
     if (onWatchedThread) CancelAllPasses();
     if (g_watcher.showHook) UnhookWindowsHookEx(g_watcher.showHook);
+    if (g_watcher.shownHook) UnhookWindowsHookEx(g_watcher.shownHook);
     if (g_watcher.messageHook) UnhookWindowsHookEx(g_watcher.messageHook);
     g_watcher.showHook = nullptr;
+    g_watcher.shownHook = nullptr;
     g_watcher.messageHook = nullptr;
     // A parked watcher is let go: it leaves its wait straight into ExitThread,
     // which waits for the loader's lock until this detach is over and then

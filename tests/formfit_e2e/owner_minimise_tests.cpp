@@ -6,7 +6,9 @@
 // Windows tells an owned window of its owner's minimise and restore with
 // WM_SHOWWINDOW, lParam SW_PARENTCLOSING and SW_PARENTOPENING, and the
 // window's default procedure then hides or shows it with a plain
-// ShowWindow (a second WM_SHOWWINDOW, lParam 0). Wine's default procedure
+// ShowWindow (a second WM_SHOWWINDOW, lParam 0) while it processes that
+// message. Only that hide and show are the owner's: any other is the
+// application's, also while the owner is minimised. Wine's default procedure
 // does the same with the message, but Wine never sends it: these tests send
 // it as Windows does, around the owner's own minimise and restore.
 #include "formfit_e2e_fixture.h"
@@ -25,6 +27,23 @@ void RestoreOwner(HWND owner, HWND dialog) {
     SendMessageW(dialog, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
     StandInHost::Pump(100);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog's default procedure did not show it";
+}
+
+// A dialog procedure may take its owner's minimise and restore into its own
+// hands instead of passing them to the default procedure: the dialog then
+// stays as it is.
+const wchar_t kOwnProcedureProperty[] = L"QvTestOwnProcedure";
+
+LRESULT CALLBACK KeepsItselfProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC own = reinterpret_cast<WNDPROC>(GetPropW(window, kOwnProcedureProperty));
+    if (message == WM_SHOWWINDOW && lParam != 0) return 0;
+    if (message == WM_NCDESTROY) RemovePropW(window, kOwnProcedureProperty);
+    return CallWindowProcW(own, window, message, wParam, lParam);
+}
+
+void KeepsItselfThroughItsOwnersChanges(HWND dialog) {
+    LONG_PTR own = SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepsItselfProcedure));
+    SetPropW(dialog, kOwnProcedureProperty, reinterpret_cast<HANDLE>(own));
 }
 
 }  // namespace
@@ -75,6 +94,74 @@ TEST_F(OwnerMinimised, ACustomDialogKeepsWhereTheUserPutItAndNothingIsSaved) {
 
     Hide(dialog);  // a real hide remembers where the user put it
     EXPECT_NE(ReadFileBytes(positions).find("Left=17"), std::string::npos) << ReadFileBytes(positions);
+}
+
+// The dialog stays on the screen through the owner's minimise, and the file
+// manager then hides and shows it itself: that hide and that show are the
+// application's, a close and an open like any other.
+TEST_F(OwnerMinimised, AHideAndShowOutsideTheOwnersMinimiseAreTheApplications) {
+    Activate({L"AddDialog QvKept Kept /SAVE:1 /Y:7 /NOSCALE"});
+    HWND dialog = Custom(L"QvKept", 532, 200, L"Own");
+    KeepsItselfThroughItsOwnersChanges(dialog);
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Kept");
+    MoveWindow(dialog, 17, 19, 400, 180, TRUE);  // the user moves it
+    SendMessageW(dialog, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+    ShowWindow(host.MainWindow(), SW_SHOWMINNOACTIVE);
+    StandInHost::Pump(100);
+    ASSERT_TRUE(IsWindowVisible(dialog)) << "the dialog's procedure was to keep it on the screen";
+
+    Hide(dialog);
+    std::wstring positions = folder + L"\\quorvel_formfit.pos";
+    EXPECT_NE(ReadFileBytes(positions).find("Left=17"), std::string::npos) << "the hide was not remembered";
+    SetWindowTextW(dialog, L"Own");
+    RECT before = WindowRect(dialog);
+    Show(dialog);
+    EXPECT_EQ(TextOf(dialog), L"Kept") << "the show was not laid out";
+    EXPECT_RECT(WindowRect(dialog), Offset(before, 0, 7, 0, 0));
+
+    Rects shown = Snapshot(dialog);
+    ShowWindow(host.MainWindow(), SW_SHOWNOACTIVATE);
+    SendMessageW(dialog, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    StandInHost::Pump(100);
+    ExpectRects(shown);
+}
+
+// The library is freed while its owner's minimise has hidden a dialog, and
+// loaded again: the new load is not misled by what the first one saw. The
+// owner's restore is still the owner's when the new load sees it, and the
+// file manager's next show of the dialog is laid out by the new definitions,
+// also when the restore came while no library was loaded.
+TEST_F(OwnerMinimised, AReloadIsNotMisledByAnEarlierLoadsMinimise) {
+    for (bool restoredWhileUnloaded : {true, false}) {
+        SCOPED_TRACE(restoredWhileUnloaded ? "restored while unloaded" : "restored after the reload");
+        Activate({L"AddDialog QvReloaded Old /Y:5"});
+        HWND dialog = Custom(L"QvReloaded", 532, 200, L"Own");
+        Show(dialog);
+        ASSERT_EQ(TextOf(dialog), L"Old");
+        MinimiseOwner(host.MainWindow(), dialog);
+        ASSERT_TRUE(host.Unload());
+        if (restoredWhileUnloaded) {
+            RestoreOwner(host.MainWindow(), dialog);
+            Hide(dialog);  // the file manager closes it, unseen
+            Activate({L"AddDialog QvReloaded New /Y:7"});
+        } else {
+            Activate({L"AddDialog QvReloaded New /Y:7"});
+            Rects kept = Snapshot(dialog);
+            RestoreOwner(host.MainWindow(), dialog);
+            ExpectRects(kept);
+            EXPECT_EQ(TextOf(dialog), L"Old") << "the owner's restore was laid out";
+            Hide(dialog);
+        }
+        SetWindowTextW(dialog, L"Own");
+        RECT before = WindowRect(dialog);
+        Show(dialog);
+        EXPECT_EQ(TextOf(dialog), L"New") << "the show was swallowed";
+        EXPECT_RECT(WindowRect(dialog), Offset(before, 0, 7, 0, 0));
+        Hide(dialog);
+        ASSERT_TRUE(host.Unload());
+        DestroyWindow(dialog);
+    }
 }
 
 // The file manager may close a dialog while it is minimised (it ends, or a

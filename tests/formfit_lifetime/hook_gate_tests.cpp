@@ -66,7 +66,7 @@ void PumpFor(DWORD ms, HWND window, int* timerTicks) {
 }  // namespace
 
 TEST(HookGate, TheNextHookRunsAfterTheLibrarysPartWithTheCallUncounted) {
-    ASSERT_TRUE(BuildHookGate(ShowWork, MessageWork, &g_gate));
+    ASSERT_TRUE(BuildHookGate(ShowWork, ShowWork, MessageWork, &g_gate));
     HHOOK next = SetWindowsHookExW(WH_GETMESSAGE, NextHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(next, nullptr);
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, g_gate.messageHook, nullptr, GetCurrentThreadId());
@@ -107,7 +107,7 @@ TEST(HookGate, TheNextHookRunsAfterTheLibrarysPartWithTheCallUncounted) {
 // intact (a __stdcall entry of three arguments returns to its caller).
 TEST(HookGate, ADirectCallKeepsTheArgumentsAndTheStack) {
     HookGate gate;
-    ASSERT_TRUE(BuildHookGate(ShowWork, MessageWork, &gate));
+    ASSERT_TRUE(BuildHookGate(ShowWork, ShowWork, MessageWork, &gate));
     for (bool open : {true, false}) {
         SCOPED_TRACE(open ? "open" : "closed");
         if (!open) CloseHookGate(gate);
@@ -120,7 +120,7 @@ TEST(HookGate, ADirectCallKeepsTheArgumentsAndTheStack) {
 
 TEST(HookGate, AClosedGatesTimerProcedureStopsItsTimer) {
     HookGate gate;
-    ASSERT_TRUE(BuildHookGate(ShowWork, MessageWork, &gate));
+    ASSERT_TRUE(BuildHookGate(ShowWork, ShowWork, MessageWork, &gate));
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     CloseHookGate(gate);
