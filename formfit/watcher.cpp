@@ -183,10 +183,10 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
 
 }  // namespace
 
-void StartWatcher() {
-    if (g_watcher.thread) return;
+bool StartWatcher() {
+    if (g_watcher.thread) return true;
     // Without a gate there is no safe way in: no hooks then.
-    if (!BuildHookGate(ShowWindowHook, ShownWindowHook, PassTimerHook, &g_watcher.gate)) return;
+    if (!BuildHookGate(ShowWindowHook, ShownWindowHook, PassTimerHook, &g_watcher.gate)) return false;
     g_watcher.watchedThread = GetWindowThreadProcessId(HostMainWindow(), nullptr);
     // ModifyDialogs returns only once the hooks are in place. A library
     // unloaded right after activation would otherwise terminate a watcher
@@ -204,7 +204,7 @@ void StartWatcher() {
         if (g_watcher.hooked) CloseHandle(g_watcher.hooked);
         if (g_watcher.stop) CloseHandle(g_watcher.stop);
         g_watcher.hooked = g_watcher.stop = nullptr;
-        return;
+        return true;
     }
     g_watcher.thread = thread;
     // Bounded: should the watcher never get going, the events are left open
@@ -214,6 +214,7 @@ void StartWatcher() {
         CloseHandle(g_watcher.hooked);
         g_watcher.hooked = nullptr;
     }
+    return true;
 }
 
 TIMERPROC PassTimerProcedure() { return g_watcher.gate.passTimer; }
@@ -225,7 +226,12 @@ void StopWatcher() {
     // loader's lock, cannot deadlock; the wait is bounded all the same.
     if (g_watcher.thread && !g_watcher.parked) {
         TerminateThread(g_watcher.thread, 0);
-        WaitForSingleObject(g_watcher.thread, 2000);
+        // The event it was to signal was left open for it; once it has
+        // ended, nobody signals it any more.
+        if (WaitForSingleObject(g_watcher.thread, 2000) == WAIT_OBJECT_0 && g_watcher.hooked) {
+            CloseHandle(g_watcher.hooked);
+            g_watcher.hooked = nullptr;
+        }
     }
     // From here on a hook call or a pass timer never enters the library.
     CloseHookGate(g_watcher.gate);
