@@ -3,9 +3,13 @@
 // stand-in host: every line must name a routine of theirs, none may draw a
 // message (every message either library sends is a refusal), and no formfit
 // line may lose part of its arguments to the 63 characters the commands read.
+// And formfit-spy check, which the release tells users to run on their
+// script, must find nothing in any of them: the mistakes the libraries pass
+// over in silence are not in the lines users copy.
 #include <gtest/gtest.h>
 
 #include "../../host/script_text.h"
+#include "process_run.h"
 #include "standin_host.h"
 #include "test_support.h"
 
@@ -51,6 +55,17 @@ TEST(StartupExamples, EachLinePassesTheLibrariesWithoutARefusal) {
         StandInHost::Pump(100);
         EXPECT_TRUE(host.Unload());
         EXPECT_TRUE(host.Unload());
+    }
+}
+
+TEST(StartupExamples, FormfitSpyCheckFindsNothingInAny) {
+    std::vector<std::wstring> examples = StartupExamples();
+    ASSERT_FALSE(examples.empty());
+    for (const std::wstring& name : examples) {
+        SCOPED_TRACE(Narrow(name));
+        ProcessResult run =
+            RunProcess(L"\"" + BinFile(L"formfit-spy.exe") + L"\" check \"" + StartupFolder() + name + L"\"");
+        EXPECT_EQ(0u, run.exitCode) << run.output;
     }
 }
 
