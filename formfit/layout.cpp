@@ -146,15 +146,15 @@ HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow) {
 }
 
 bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out) {
-    RECT over;
+    RECT over, monitor;
     // Without a reference window there is nothing to centre on.
-    if (!reference || !GetWindowRect(reference, &over)) return false;
+    if (!CentringPlace(reference, &over, &monitor)) return false;
     RECT centred;
     if (!CentredRect(own, over, flags, &centred)) return false;
     // Over a window that stands across two monitors, or near the edge
     // between them, the centred dialog would lie across both.
     Placement box = {centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top};
-    KeepWhollyOnMonitorOf(reference, box);
+    KeepWhollyOnMonitor(monitor, box);
     RECT kept = {box.left, box.top, box.left + box.width, box.top + box.height};
     *out = kept;
     return true;

@@ -78,8 +78,9 @@ bool CentredRect(const RECT& own, const RECT& over, DWORD flags, RECT* out);
 // the file manager's main window.
 HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow);
 // The dialog's rectangle `own` centred over `reference` by the flags, then
-// kept wholly on the monitor that holds the larger part of `reference`;
-// false when there is no reference window or the flags ask for no centring.
+// kept wholly on the monitor that holds the larger part of `reference`; over
+// a minimised window, the place where it will be restored counts for both.
+// False when there is no reference window or the flags ask for no centring.
 bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out);
 // Centres the dialog over its reference window, on that window's monitor. Without a reference window
 // the dialog stays where it is.

@@ -79,12 +79,13 @@ void SortEdges(LONGLONG* edges, int count) {
 
 struct MonitorList {
     RECT rects[MAX_FIT_MONITORS];
+    RECT work[MAX_FIT_MONITORS];  // each monitor's work area
     int count;
     bool overflow;  // more monitors than rects
 };
 
-// Enumeration callback: adds one monitor's full rectangle, the primary one
-// in front of the others.
+// Enumeration callback: adds one monitor's full rectangle and work area, the
+// primary one in front of the others.
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
     MonitorList& list = *reinterpret_cast<MonitorList*>(context);
     MONITORINFO info;
@@ -97,11 +98,55 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
     }
     int at = list.count;
     if (info.dwFlags & MONITORINFOF_PRIMARY) {
-        for (; at > 0; --at) list.rects[at] = list.rects[at - 1];
+        for (; at > 0; --at) {
+            list.rects[at] = list.rects[at - 1];
+            list.work[at] = list.work[at - 1];
+        }
     }
     list.rects[at] = info.rcMonitor;
+    list.work[at] = info.rcWork;
     ++list.count;
     return TRUE;
+}
+
+// The monitors attached now, primary first; with more than can be held, or
+// none listed, the one the system names nearest to `around` stands alone, and
+// where the system names none, the primary screen's size from the system
+// metrics (its work area the same).
+void CollectMonitors(const RECT& around, MonitorList& list) {
+    ZeroMemory(&list, sizeof(list));
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&list));
+    if (!list.overflow && list.count > 0) return;
+    MONITORINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    HMONITOR nearest = MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST);
+    if (nearest && GetMonitorInfoW(nearest, &info)) {
+        list.rects[0] = info.rcMonitor;
+        list.work[0] = info.rcWork;
+    } else {
+        RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        list.rects[0] = primary;
+        list.work[0] = primary;
+    }
+    list.count = 1;
+}
+
+LONG Clamped(LONGLONG value) { return (LONG)Max(Min(value, MAXLONG), -MAXLONG - 1); }
+
+// A rectangle's place, its width and height held within 32 bits.
+Placement PlacementOf(const RECT& rect) {
+    Placement box = {rect.left, rect.top, Clamped((LONGLONG)rect.right - rect.left),
+                     Clamped((LONGLONG)rect.bottom - rect.top)};
+    return box;
+}
+
+// `rect` moved by the offset between a monitor's top left corner and its
+// work area's, each edge held within 32 bits.
+RECT ShiftedByWorkArea(const RECT& rect, const RECT& monitor, const RECT& work) {
+    const LONGLONG dx = (LONGLONG)work.left - monitor.left, dy = (LONGLONG)work.top - monitor.top;
+    RECT shifted = {Clamped(rect.left + dx), Clamped(rect.top + dy), Clamped(rect.right + dx), Clamped(rect.bottom + dy)};
+    return shifted;
 }
 
 }  // namespace
@@ -181,37 +226,59 @@ void FitToMonitors(Placement& box, const RECT* monitors, int count) {
     if (nearest >= 0) FitToMonitor(box, monitors[nearest]);
 }
 
-void KeepWhollyOnMonitorOf(HWND reference, Placement& box) {
-    HMONITOR monitor = reference ? MonitorFromWindow(reference, MONITOR_DEFAULTTONEAREST) : nullptr;
+RECT WorkspaceToScreen(const RECT& place, const RECT* monitors, const RECT* workAreas, int count) {
+    if (!monitors || !workAreas || count < 1) return place;
+    if (count > MAX_FIT_MONITORS) count = MAX_FIT_MONITORS;
+    // The system takes the offset of the monitor that the window belongs to.
+    // A work area differs from its monitor by a taskbar at most, so the place
+    // as given names that monitor; only within a taskbar's width of the edge
+    // between two monitors could the other one be meant.
+    const int monitor = NearestMonitor(PlacementOf(place), monitors, count);
+    return ShiftedByWorkArea(place, monitors[monitor], workAreas[monitor]);
+}
+
+bool CentringPlace(HWND reference, RECT* over, RECT* monitor) {
+    RECT place;
+    if (!reference || !GetWindowRect(reference, &place)) return false;
+    WINDOWPLACEMENT placement;
+    ZeroMemory(&placement, sizeof(placement));
+    placement.length = sizeof(placement);
+    if (IsIconic(reference) && GetWindowPlacement(reference, &placement)) {
+        place = placement.rcNormalPosition;
+        if (GetWindowLongW(reference, GWL_STYLE) & WS_CHILD) {
+            // A child window's place is taken in its parent's client area.
+            MapWindowPoints(GetParent(reference), HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
+        } else if (!(GetWindowLongW(reference, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+            MonitorList list;
+            CollectMonitors(place, list);
+            place = WorkspaceToScreen(place, list.rects, list.work, list.count);
+        }
+    }
+    *over = place;
     MONITORINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) return;
-    FitToMonitor(box, info.rcMonitor);
+    HMONITOR nearest = MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
+    if (nearest && GetMonitorInfoW(nearest, &info)) {
+        *monitor = info.rcMonitor;
+    } else {
+        RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        *monitor = primary;
+    }
+    return true;
+}
+
+void KeepWhollyOnMonitor(const RECT& monitor, Placement& box) {
+    FitToMonitor(box, monitor);
     // Centred, not remembered: the top stays on the monitor too.
-    if (box.top < info.rcMonitor.top) box.top = info.rcMonitor.top;
+    if (box.top < monitor.top) box.top = monitor.top;
 }
 
 void KeepOnNearestMonitor(Placement& box) {
-    const LONG left = box.left, top = box.top, width = box.width, height = box.height;
+    // The box's edges, held within 32 bits for the system's rectangle.
+    const LONGLONG right = (LONGLONG)box.left + Max(box.width, 1), bottom = (LONGLONG)box.top + Max(box.height, 1);
+    RECT probe = {box.left, box.top, (LONG)Min(right, MAXLONG), (LONG)Min(bottom, MAXLONG)};
     MonitorList list;
-    ZeroMemory(&list, sizeof(list));
-    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&list));
-    if (list.overflow || list.count == 0) {
-        // The box's edges, held within 32 bits for the system's rectangle.
-        const LONGLONG right = (LONGLONG)left + Max(width, 1), bottom = (LONGLONG)top + Max(height, 1);
-        RECT probe = {left, top, (LONG)Min(right, MAXLONG), (LONG)Min(bottom, MAXLONG)};
-        MONITORINFO info;
-        ZeroMemory(&info, sizeof(info));
-        info.cbSize = sizeof(info);
-        HMONITOR nearest = MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST);
-        if (nearest && GetMonitorInfoW(nearest, &info)) {
-            list.rects[0] = info.rcMonitor;
-        } else {
-            RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-            list.rects[0] = primary;
-        }
-        list.count = 1;
-    }
+    CollectMonitors(probe, list);
     FitToMonitors(box, list.rects, list.count);
 }

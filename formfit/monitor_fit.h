@@ -29,10 +29,27 @@ bool WhollyShown(const Placement& box, const RECT* monitors, int count);
 // changes.
 void FitToMonitors(Placement& box, const RECT* monitors, int count);
 
-// A centred dialog: moves (and, where larger, shrinks) `box` wholly onto the
-// monitor that holds the larger part of `reference`, the window it was
-// centred over, so that it never lies across two monitors.
-void KeepWhollyOnMonitorOf(HWND reference, Placement& box);
+// A window's restored place as the system keeps it for a top-level window
+// without WS_EX_TOOLWINDOW, in workspace coordinates (taken from the top left
+// corner of its monitor's work area, which lies right of or below a taskbar
+// at the monitor's left or top edge), turned into screen coordinates.
+// `monitors` and `workAreas` hold each monitor's full and work rectangle, in
+// the same order. The offset is that of the monitor nearest to `place` (as
+// NearestMonitor chooses). With `count` below 1, `place` is answered.
+RECT WorkspaceToScreen(const RECT& place, const RECT* monitors, const RECT* workAreas, int count);
+
+// What a dialog centred over `reference` is centred over, in screen
+// coordinates: the window's rectangle, or, while the window is minimised, the
+// place where it will be restored (a minimised window stands in its parking
+// place, far from where the user will see it again). `monitor` receives the
+// full rectangle of the monitor that holds the larger part of `over`. False
+// when there is no such window.
+bool CentringPlace(HWND reference, RECT* over, RECT* monitor);
+
+// A centred dialog: moves (and, where larger, shrinks) `box` wholly onto
+// `monitor`, the monitor of the place it was centred over, so that it never
+// lies across two monitors.
+void KeepWhollyOnMonitor(const RECT& monitor, Placement& box);
 
 // Collects the monitors that are attached now (primary first) and fits the
 // dialog's rectangle to them. With more monitors than can be held, the system

@@ -153,6 +153,56 @@ TEST(MonitorFit, TheNearestMonitorIsChosenAsTheSystemChoosesIt) {
     EXPECT_EQ(unchanged, box);
 }
 
+// A minimised window's restored place comes in workspace coordinates: from
+// the top left corner of its monitor's work area. Turned into screen
+// coordinates, a taskbar at the top or left edge of that monitor counts; one
+// at the bottom or right, or on another monitor, does not. (Wine answers
+// screen coordinates there even with a work area that starts below or right
+// of the monitor's corner, so only this table shows the conversion.)
+TEST(MonitorFit, RestoredPlacesTurnFromWorkspaceIntoScreenCoordinates) {
+    const RECT kSecond = {1920, 0, 3840, 1080};
+    struct Layout {
+        std::vector<RECT> monitors, work;
+    };
+    const Layout bottomBar = {{kPrimary}, {{0, 0, 1920, 1040}}};
+    const Layout topBar = {{kPrimary}, {{0, 40, 1920, 1080}}};
+    const Layout leftBar = {{kPrimary}, {{60, 0, 1920, 1080}}};
+    const Layout rightBar = {{kPrimary}, {{0, 0, 1860, 1080}}};
+    // Two monitors side by side, the taskbar at the primary's left edge.
+    const Layout twoLeftBar = {{kPrimary, kSecond}, {{60, 0, 1920, 1080}, kSecond}};
+    // Two monitors, a taskbar at the top of each (the primary's taller).
+    const Layout twoTopBars = {{kPrimary, kSecond}, {{0, 40, 1920, 1080}, {1920, 30, 3840, 1080}}};
+    // The second monitor left of the primary one and higher up.
+    const Layout leftOfPrimary = {{kPrimary, {-1280, -200, 0, 824}}, {{0, 40, 1920, 1080}, {-1240, -200, 0, 824}}};
+    struct Case {
+        const char* name;
+        const Layout& layout;
+        RECT place, expected;
+    } cases[] = {
+        {"taskbar at the bottom", bottomBar, {100, 100, 700, 600}, {100, 100, 700, 600}},
+        {"taskbar at the right", rightBar, {100, 100, 700, 600}, {100, 100, 700, 600}},
+        {"taskbar at the top", topBar, {100, 100, 700, 600}, {100, 140, 700, 640}},
+        {"taskbar at the left", leftBar, {100, 100, 700, 600}, {160, 100, 760, 600}},
+        {"on the primary, its taskbar at the left", twoLeftBar, {100, 100, 700, 600}, {160, 100, 760, 600}},
+        {"on the second, the taskbar on the primary", twoLeftBar, {2000, 100, 2600, 600}, {2000, 100, 2600, 600}},
+        {"on the primary, taskbars on both", twoTopBars, {100, 100, 700, 600}, {100, 140, 700, 640}},
+        {"on the second, taskbars on both", twoTopBars, {2000, 100, 2600, 600}, {2000, 130, 2600, 630}},
+        {"mostly on the second, taskbars on both", twoTopBars, {1800, 100, 2400, 600}, {1800, 130, 2400, 630}},
+        {"on a monitor left of and above the primary", leftOfPrimary, {-1000, -100, -400, 300}, {-960, -100, -360, 300}},
+        {"off every monitor: the nearest one's", twoTopBars, {5000, 100, 5600, 600}, {5000, 130, 5600, 630}},
+        {"at the limits: held within 32 bits", topBar, {0, kMax - 10, 100, kMax}, {0, kMax, 100, kMax}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT got = WorkspaceToScreen(c.place, c.layout.monitors.data(), c.layout.work.data(),
+                                           (int)c.layout.monitors.size());
+        EXPECT_TRUE(EqualRect(&got, &c.expected)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    }
+    const RECT place = {10, 20, 30, 40};
+    const RECT unchanged = WorkspaceToScreen(place, nullptr, nullptr, 0);
+    EXPECT_TRUE(EqualRect(&unchanged, &place));
+}
+
 // The primary-screen clamp as it stood before several monitors were known,
 // kept here as the reference that one monitor must still match.
 Placement PrimaryScreenClamp(Placement p, LONGLONG screenWidth, LONGLONG screenHeight) {
