@@ -7,6 +7,7 @@
 #include "../formfit/dialog_classes.h"
 #include "../formfit/layout.h"
 #include "../formfit/matching.h"
+#include "../formfit/monitor_fit.h"
 #include "../formfit/position_memory.h"
 #include "console_text.h"
 #include "windows_outside.h"
@@ -199,8 +200,8 @@ bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& ow
     bool onParent = (def.flags & FLAG_CENTER_ON_PARENT) != 0;
     HWND reference = CentringReference(dialog, def, mainWindow);
     std::wstring over = onParent ? L"the parent" : L"the main window (the dialog's root owner)";
-    RECT overRect;
-    if (!reference || !GetWindowRect(reference, &overRect)) {
+    RECT overRect, monitor;
+    if (!CentringPlace(reference, &overRect, &monitor)) {
         PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L", which is missing: the dialog stays");
         return false;
     }
@@ -210,8 +211,11 @@ bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& ow
         PrintOut(L"  centring: none");
         return false;
     }
+    // A minimised window is centred over where it will be restored.
+    const std::wstring minimised =
+        IsIconic(reference) ? L", minimised: over its restored place " + DescribeRect(overRect) : L"";
     PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L" " + HandleText(reference) + L" " +
-             Quoted(TextOutside(reference)) + L": " + DescribeRect(own) + L" -> " + DescribeRect(*out));
+             Quoted(TextOutside(reference)) + minimised + L": " + DescribeRect(own) + L" -> " + DescribeRect(*out));
     return true;
 }
 

@@ -1,6 +1,8 @@
 // formfit-spy preview leaves every rectangle, text and title where the real
 // library leaves them at a show: a custom definition and both built-in
 // copy/move layouts, folded and pinned.
+#include <algorithm>
+
 #include "spy_fixture.h"
 
 namespace {
@@ -132,4 +134,39 @@ TEST_F(SpyE2E, PreviewSaysWhichChangeWasRefusedAndWhy) {
     RECT client;
     GetClientRect(dialog, &client);
     EXPECT_RECT(RectInParent(fine), Offset(fineBefore, Scaled(client.right, 40), 0, 0, 0));
+}
+
+// With the file manager minimised, the spy centres as the library does: over
+// the place where the main window will be restored, and says so. Wine answers
+// GetWindowPlacement for another process's window with the window's present
+// rectangle ("not fully supported on other process window"), so there the
+// spy sees the parking place as the restored one; Windows answers the
+// restored place to every process. Either way the preview lands where the
+// centring over the place named in its explanation puts it.
+TEST_F(SpyE2E, PreviewCentresOverTheRestoredPlaceOfAMinimisedMainWindow) {
+    HWND main = host.MainWindow();
+    MoveWindow(main, 300, 250, 700, 500, TRUE);
+    const RECT restored = WindowRect(main);
+    HWND dialog = Custom(L"QvSpyMinimised", 201, 101, L"Minimised");
+    MoveWindow(dialog, 5, 5, 220, 140, TRUE);
+    Show(dialog);
+    ShowWindow(main, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(IsIconic(main));
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const RECT place = wine ? WindowRect(main) : restored;
+    SpyRun run = RunSpy(L"preview \"" + DefinitionsFile({L"AddDialog QvSpyMinimised /CENTER:3"}) + L"\" --window " +
+                        HandleArg(dialog));
+    ASSERT_EQ(run.exitCode, 0u) << run.out << run.err;
+    const std::string named = Narrow(L"minimised: over its restored place left " + std::to_wstring(place.left) +
+                                     L" top " + std::to_wstring(place.top) + L" width " +
+                                     std::to_wstring(place.right - place.left) + L" height " +
+                                     std::to_wstring(place.bottom - place.top) + L":");
+    EXPECT_NE(run.out.find(named), std::string::npos) << named << "\n" << run.out;
+    // Centred over that place, kept on the screen.
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    LONG x = place.left + (place.right - place.left) / 2 - 110, y = place.top + (place.bottom - place.top) / 2 - 70;
+    x = std::max(screen.left, std::min(x, screen.right - 220));
+    y = std::max(screen.top, std::min(y, screen.bottom - 140));
+    EXPECT_RECT(WindowRect(dialog), (RECT{x, y, x + 220, y + 140}));
+    ShowWindow(main, SW_SHOWNOACTIVATE);
 }
