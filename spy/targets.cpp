@@ -1,6 +1,7 @@
 #include "targets.h"
 
 #include "console_text.h"
+#include "system_library.h"
 #include "windows_outside.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct TopSearch {
 // up at run time, so that the spy needs no DLL beyond the system's core ones.
 bool Cloaked(HWND window) {
     typedef HRESULT(WINAPI * GetAttribute)(HWND, DWORD, PVOID, DWORD);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    static HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
     static GetAttribute get = dwm ? (GetAttribute)(void*)GetProcAddress(dwm, "DwmGetWindowAttribute") : nullptr;
     const DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
     DWORD cloaked = 0;
