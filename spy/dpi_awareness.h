@@ -13,3 +13,20 @@
 // Answers false when it could not, and the thread keeps the process's
 // awareness.
 bool TakeDpiAwarenessOf(HWND window);
+
+#include <string>
+
+// GetSystemDpiForProcess: the system DPI that a process took at its start.
+typedef UINT(WINAPI* SystemDpiForProcessCall)(HANDLE process);
+
+// The call where Windows has it (looked up at run time: Windows 10 version
+// 1803 and later), else null.
+SystemDpiForProcessCall SystemDpiForProcessOfThisSystem();
+
+// A program keeps the system DPI of its start. After the user changed the
+// display scale, a file manager started before measures its dialogs at the
+// old one, and the spy, started after, sees them at the new one. Answers the
+// listing's line that says so when the system DPI of `window`'s process and
+// the spy's own differ, as `query` tells them; empty when they agree or
+// cannot be told (no call, a process that cannot be opened, no answer).
+std::wstring SystemDpiNote(HWND window, SystemDpiForProcessCall query);

@@ -3,6 +3,7 @@
 #include "../formfit/command_grammar.h"
 #include "../formfit/layout.h"
 #include "console_text.h"
+#include "dpi_awareness.h"
 #include "windows_outside.h"
 
 namespace {
@@ -54,6 +55,8 @@ void PrintListing(HWND dialog, bool tsv) {
     PrintOut(L"  screen rectangle: " + DescribeRect(screen));
     PrintOut(Format(L"  client width %ld: scale %ld/%d", clientWidth, ScaledReferenceFor(clientWidth),
                     (int)REFERENCE_CLIENT_WIDTH));
+    const std::wstring dpiNote = SystemDpiNote(dialog, SystemDpiForProcessOfThisSystem());
+    if (!dpiNote.empty()) PrintOut(dpiNote);
     PrintOut(L"");
     PrintOut(Format(L"controls in formfit's order (%d): class and index as AddControl and AddCondition take them,",
                     (int)all.size()));
