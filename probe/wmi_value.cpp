@@ -28,10 +28,16 @@ bool SetWmiBlanket(IUnknown* proxy) {
 // here is released on the way out, whichever step fails.
 void QueryProperty(const wchar_t* property, const wchar_t* query, HostCall* call) {
     // No CoInitializeSecurity here: it fixes COM security for the whole
-    // process, the file manager's own objects included, and only once. The
-    // authentication and impersonation that WMI needs are set on each proxy
-    // instead (CoSetProxyBlanket), as a client that cannot set its process's
-    // security does.
+    // process, the file manager's own objects included, and only once, so the
+    // settings are the file manager's to choose. Leaving the call out does not
+    // leave the process's security untouched, though: where nothing has set it
+    // yet, COM sets it itself, with the defaults from the registry, at the
+    // first call that needs it (here the first call through a proxy to WMI's
+    // service), and a CoInitializeSecurity of the file manager's after that
+    // fails with RPC_E_TOO_LATE. What this call never does is impose settings
+    // of its own. The authentication and impersonation that WMI needs are set
+    // on each proxy instead (CoSetProxyBlanket), as a client that cannot set
+    // its process's security does.
     ComRef<IWbemLocator> locator;
     HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, locator.ReceiveAny());
     if (FAILED(hr) || !locator) return;
