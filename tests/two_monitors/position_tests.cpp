@@ -257,7 +257,9 @@ TEST_F(TwoMonitorFormfit, CentringLandsOnTheMonitorOfTheWindowCentredOn) {
 
 // Centred over a main window that stands across the boundary, the dialog
 // would lie across both monitors: it lands wholly on the monitor that holds
-// the larger part of that window, moved only as far as that takes.
+// the larger part of that window, moved only as far as that takes. A main
+// window that is minimised counts with the place where it will be restored,
+// not with its parking place on the primary monitor.
 TEST_F(TwoMonitorFormfit, CentringOverAWindowAcrossBothLandsOnOneMonitor) {
     const RECT& p = monitors.primary;
     const RECT& s = monitors.second;
@@ -273,18 +275,22 @@ TEST_F(TwoMonitorFormfit, CentringOverAWindowAcrossBothLandsOnOneMonitor) {
         {"main window mostly on the second", RECT{s.left - d.cx / 3, top, s.left + d.cx, top + height}, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MoveWindow(host.MainWindow(), c.mainAt.left, c.mainAt.top, c.mainAt.right - c.mainAt.left,
-                   c.mainAt.bottom - c.mainAt.top, TRUE);
-        HWND dialog = Dialog(L"QvCentreAcross");
-        Show(dialog);
-        const RECT got = WindowRect(dialog);
-        const LONG y = c.mainAt.top + (c.mainAt.bottom - c.mainAt.top) / 2 - d.cy / 2;
-        const RECT expected = c.monitor == 0 ? At(p.right - d.cx, y, d) : At(s.left, y, d);
-        EXPECT_RECT(got, expected);
-        EXPECT_EQ(MonitorHolding(got, monitors), c.monitor) << Describe(got);
-        Hide(dialog);
-        DestroyWindow(dialog);
+        for (bool minimised : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (minimised ? ", minimised" : ""));
+            MoveWindow(host.MainWindow(), c.mainAt.left, c.mainAt.top, c.mainAt.right - c.mainAt.left,
+                       c.mainAt.bottom - c.mainAt.top, TRUE);
+            if (minimised) ShowWindow(host.MainWindow(), SW_SHOWMINNOACTIVE);
+            HWND dialog = Dialog(L"QvCentreAcross");
+            Show(dialog);
+            const RECT got = WindowRect(dialog);
+            const LONG y = c.mainAt.top + (c.mainAt.bottom - c.mainAt.top) / 2 - d.cy / 2;
+            const RECT expected = c.monitor == 0 ? At(p.right - d.cx, y, d) : At(s.left, y, d);
+            EXPECT_RECT(got, expected);
+            EXPECT_EQ(MonitorHolding(got, monitors), c.monitor) << Describe(got);
+            Hide(dialog);
+            DestroyWindow(dialog);
+            if (minimised) ShowWindow(host.MainWindow(), SW_SHOWNOACTIVATE);
+        }
     }
 }
 
