@@ -62,15 +62,16 @@ struct ScriptLine {
 };
 
 // The command lines of a script's text; blank lines and lines starting with
-// '#' are skipped.
+// '#' are skipped. A line ends with CR LF, LF or CR alone (as editors on
+// Windows, elsewhere and on old Macs save them).
 inline std::vector<ScriptLine> ScriptLines(const std::wstring& text) {
     std::vector<ScriptLine> lines;
     size_t start = 0;
     for (int number = 1; start <= text.size(); ++number) {
-        size_t end = text.find(L'\n', start);
+        size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos) end = text.size();
         std::wstring line = TrimScriptText(text.substr(start, end - start));
-        start = end + 1;
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
         if (line.empty() || line[0] == L'#') continue;
         size_t gap = line.find_first_of(L" \t");
         std::wstring word = line.substr(0, gap);

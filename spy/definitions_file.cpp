@@ -7,70 +7,29 @@
 #include "console_text.h"
 #include "host_side.h"
 #include "script_check.h"
+#include "text_file.h"
 
-namespace {
-
-bool ReadBytes(const std::wstring& path, std::string* bytes, std::wstring* why) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD code = GetLastError();
-        *why = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? L"no such file"
-                                                                            : Format(L"cannot open the file (error %lu)", code);
-        return false;
-    }
-    char chunk[4096];
-    DWORD got = 0;
-    bool ok = true;
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got) bytes->append(chunk, got);
-    CloseHandle(file);
-    if (!ok) *why = L"cannot read the file";
-    return ok;
-}
-
-}  // namespace
-
-std::wstring DecodeScriptBytes(const std::string& bytes) {
-    if (bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE) {
-        std::wstring text((bytes.size() - 2) / 2, L'\0');
-        if (!text.empty()) CopyMemory(&text[0], bytes.data() + 2, text.size() * 2);
-        return text;
-    }
-    std::string body = bytes;
-    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
-    if (body.empty()) return L"";
-    UINT codePage = CP_UTF8;
-    int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, body.data(), (int)body.size(), nullptr, 0);
-    if (size <= 0) {
-        codePage = CP_ACP;
-        size = MultiByteToWideChar(CP_ACP, 0, body.data(), (int)body.size(), nullptr, 0);
-    }
-    if (size <= 0) return L"";
-    std::wstring text((size_t)size, L'\0');
-    MultiByteToWideChar(codePage, 0, body.data(), (int)body.size(), &text[0], size);
-    return text;
-}
-
-bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error) {
+bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error, std::wstring* resolved) {
+    std::wstring file, bytesWhy;
     std::string bytes;
-    std::wstring why;
-    if (!ReadBytes(path, &bytes, &why)) {
-        *error = path + L":0: " + why;
+    if (!ResolveFileName(path, &file, &bytesWhy) || !ReadWholeFile(file, &bytes, &bytesWhy) ||
+        !DecodeTextBytes(bytes, text, &bytesWhy)) {
+        *error = (file.empty() ? path : file) + L":0: " + bytesWhy;
         return false;
     }
-    *text = DecodeScriptBytes(bytes);
+    if (resolved) *resolved = file;
     return true;
 }
 
 bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error, bool verbose) {
     out->path = path;
     std::wstring text;
-    if (!ReadScriptFile(path, &text, error)) return false;
+    if (!ReadScriptFile(path, &text, error, &out->path)) return false;
     for (const ScriptLine& scriptLine : ScriptLines(text)) {
         int number = scriptLine.number;
         const std::wstring& word = scriptLine.word;
         const std::wstring& rest = scriptLine.rest;
-        std::wstring where = path + Format(L":%d: ", number);
+        std::wstring where = out->path + Format(L":%d: ", number);
 
         FormfitCommand command = CommandNamed(word.c_str());
         if (command == COMMAND_COUNT) {

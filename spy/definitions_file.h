@@ -25,10 +25,8 @@ struct DefinitionsFile {
 // `error`.
 bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error, bool verbose = false);
 
-// The file's text (see DecodeScriptBytes); false with "<file>:0: <reason>"
-// in `error` when it cannot be read.
-bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error);
-
-// The file's bytes as text: UTF-16 with its byte-order mark, UTF-8 (with or
-// without one), else the system's ANSI code page.
-std::wstring DecodeScriptBytes(const std::string& bytes);
+// The file's text, read and decoded as text_file.h says; the file that a
+// wildcard matched in `resolved`. False with "<file>:0: <reason>" in `error`
+// when the file cannot be read or holds no text.
+bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error,
+                    std::wstring* resolved = nullptr);

@@ -349,6 +349,12 @@ void ApplyPlanChecked(const LayoutPlan& plan, HWND container, const std::wstring
             if (!StepTarget(step, &to)) {
                 ++tally->changes;
                 Refused(tally, name + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE), ERROR_INVALID_WINDOW_HANDLE);
+            } else if (to.width <= 0 || to.height <= 0) {
+                // Windows takes such a move and leaves the window without room
+                // to draw in; the preview refuses it and says so.
+                ++tally->changes;
+                Refused(tally, name + L": move",
+                        Format(L"it would make the window %ld wide and %ld high", to.width, to.height), 0);
             } else {
                 MoveChecked(step.window, to.left, to.top, to.width, to.height, name + L": move", tally);
             }

@@ -1,18 +1,6 @@
 // formfit-spy: a start-up script's formfit lines checked, and a dialog of the
-// file manager as quorvel_formfit sees it.
-//
-//   formfit-spy check <script>
-//   formfit-spy list [target] [--tsv]
-//   formfit-spy explain <script> [target] [--ini <file>] [--pos <file>] [-v]
-//   formfit-spy preview <script> [target] [--ini <file>] [-v]
-//   formfit-spy --version
-//   target: --window <handle> | --class <window class> | --pick
-//           (default: the top window on the screen that is not the spy's console)
-//
-// Exit codes: check: 0 nothing found, 1 something found. The others: 0 done
-// (a definition applies); 1 no definition applies. All: 2 an unreadable file
-// or a bad command line; 3 no such window, or a change that preview could
-// not make.
+// file manager as quorvel_formfit sees it. `formfit-spy help` lists the
+// commands; help.cpp holds their usage, options and exit codes.
 #include <windows.h>
 
 #include <string>
@@ -22,10 +10,12 @@
 #include "definitions_file.h"
 #include "dpi_awareness.h"
 #include "explain.h"
+#include "help.h"
 #include "host_side.h"
 #include "listing.h"
 #include "script_check.h"
 #include "targets.h"
+#include "text_file.h"
 
 namespace {
 
@@ -34,18 +24,9 @@ namespace {
 
 enum ExitCode { EXIT_DONE = 0, EXIT_NO_DEFINITION = 1, EXIT_BAD_INPUT = 2, EXIT_NO_WINDOW = 3 };
 
-const wchar_t kUsage[] =
-    L"usage: formfit-spy check <script>\n"
-    L"       formfit-spy list [target] [--tsv]\n"
-    L"       formfit-spy explain <script> [target] [--ini <file>] [--pos <file>] [-v]\n"
-    L"       formfit-spy preview <script> [target] [--ini <file>] [-v]\n"
-    L"       formfit-spy --version\n"
-    L"target: --window <handle> | --class <window class> | --pick\n"
-    L"        (default: the top window on the screen that is not this console)";
-
 int Usage(const std::wstring& reason) {
     PrintErr(L"formfit-spy: " + reason);
-    PrintErr(kUsage);
+    PrintErr(UsageText());
     return EXIT_BAD_INPUT;
 }
 
@@ -66,18 +47,63 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 int Check(int argc, wchar_t** argv) {
-    if (argc < 3) return Usage(L"check needs a script");
-    if (argc > 3) return Usage(std::wstring(L"unexpected argument ") + argv[3]);
-    std::wstring path = argv[2], text, error;
-    if (!ReadScriptFile(path, &text, &error)) {
+    std::wstring path;
+    bool verbose = false;
+    for (int i = 2; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        if (arg == L"-v" || arg == L"--verbose") verbose = true;
+        else if (path.empty() && arg.compare(0, 1, L"-") != 0) path = arg;
+        else return Usage(L"unexpected argument " + arg);
+    }
+    if (path.empty()) return Usage(L"check needs a script");
+    std::wstring text, error;
+    if (!ReadScriptFile(path, &text, &error, &path)) {
         PrintErr(error);
         return EXIT_BAD_INPUT;
     }
-    std::vector<Finding> findings = CheckScript(text);
-    for (const Finding& finding : findings) PrintOut(path + Format(L":%d: ", finding.line) + finding.text);
-    if (findings.empty()) PrintOut(L"no findings");
-    else PrintOut(Format(L"%d finding%ls", (int)findings.size(), findings.size() == 1 ? L"" : L"s"));
-    return findings.empty() ? EXIT_DONE : EXIT_NO_DEFINITION;
+    ScriptCheck check = CheckScriptText(text);
+    int mistakes = 0, notes = 0;
+    for (const Finding& finding : check.findings) {
+        if (finding.kind == Finding::DETAIL && !verbose) continue;
+        if (finding.kind == Finding::MISTAKE) ++mistakes;
+        if (finding.kind == Finding::NOTE) ++notes;
+        PrintOut(path + Format(L":%d: ", finding.line) + (finding.kind == Finding::NOTE ? L"note: " : L"") +
+                 finding.text);
+    }
+    std::wstring summary = Format(L"%d formfit line%ls read, ", check.formfitLines, check.formfitLines == 1 ? L"" : L"s");
+    summary += mistakes ? Format(L"%d finding%ls", mistakes, mistakes == 1 ? L"" : L"s") : std::wstring(L"no findings");
+    if (notes) summary += Format(L", %d note%ls", notes, notes == 1 ? L"" : L"s");
+    PrintOut(summary);
+    return mistakes ? EXIT_NO_DEFINITION : EXIT_DONE;
+}
+
+int Help(int argc, wchar_t** argv) {
+    if (argc > 3) return Usage(std::wstring(L"unexpected argument ") + argv[3]);
+    if (argc < 3) {
+        PrintOut(HelpOverview());
+        return EXIT_DONE;
+    }
+    std::wstring text;
+    if (!HelpForCommand(argv[2], &text)) return Usage(std::wstring(L"no command ") + argv[2] + L" to describe");
+    PrintOut(text);
+    return EXIT_DONE;
+}
+
+// A file named with --ini or --pos: the one a wildcard matches, and
+// readable. formfit writes its position file at the first position it
+// remembers, so a position file that is not there yet is said, not refused.
+bool NamedFile(const std::wstring& option, const std::wstring& given, std::wstring* file, bool mayBeMissing = false) {
+    std::wstring why;
+    if (ResolveFileName(given, file, &why) && CanReadFile(*file, &why)) return true;
+    bool missing = GetFileAttributesW(file->c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    std::wstring where = (file->empty() ? given : *file) + L":0: ";
+    if (mayBeMissing && missing && !file->empty()) {
+        PrintErr(where + L"note: no such file (given with " + option + L"): formfit has remembered no position in it "
+                         L"yet, or the path is not that of its position file");
+        return true;
+    }
+    PrintErr(where + why + L" (given with " + option + L")");
+    return false;
 }
 
 }  // namespace
@@ -90,12 +116,9 @@ int wmain(int argc, wchar_t** argv) {
         return EXIT_DONE;
     }
     if (command == L"check") return Check(argc, argv);
+    if (command == L"help" || command == L"--help" || command == L"-h" || command == L"/?") return Help(argc, argv);
     bool list = command == L"list", explain = command == L"explain", preview = command == L"preview";
     if (!list && !explain && !preview) {
-        if (command == L"--help" || command == L"-h" || command == L"/?") {
-            PrintOut(kUsage);
-            return EXIT_DONE;
-        }
         return Usage(L"unknown subcommand " + command);
     }
 
@@ -148,6 +171,10 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    std::wstring iniFile, posFile;
+    if (haveIni && !NamedFile(L"--ini", ini, &iniFile)) return EXIT_BAD_INPUT;
+    if (!pos.empty() && !NamedFile(L"--pos", pos, &posFile, true)) return EXIT_BAD_INPUT;
+
     std::wstring reason;
     HWND dialog = FindTarget(target, &reason);
     if (!dialog) {
@@ -165,8 +192,8 @@ int wmain(int argc, wchar_t** argv) {
     ExplainOptions options;
     // ShowCopyOptions is read as the library reads it: from the file named by
     // COMMANDER_INI (here the spy's own environment), unless --ini names one.
-    options.fileManagerIni = haveIni ? FullPath(ini) : FileManagerIniFromEnvironment();
-    options.positionFile = pos.empty() ? pos : FullPath(pos);
+    options.fileManagerIni = haveIni ? FullPath(iniFile) : FileManagerIniFromEnvironment();
+    options.positionFile = posFile.empty() ? posFile : FullPath(posFile);
     options.preview = preview;
     return ExplainDialog(dialog, file, options);
 }

@@ -110,7 +110,9 @@ class Checker {
 public:
     std::vector<Finding> findings;
 
-    void Add(int line, const std::wstring& text) { findings.push_back({line, text}); }
+    void Add(int line, const std::wstring& text, Finding::Kind kind = Finding::MISTAKE) {
+        findings.push_back({line, text, kind});
+    }
 
     // What formfit makes of one switch; adds a finding when it does not read
     // it as written.
@@ -248,6 +250,15 @@ const wchar_t* FormfitCommandCloseTo(const std::wstring& word) {
 }
 
 std::vector<Finding> CheckScript(const std::wstring& text) {
+    std::vector<Finding> findings = CheckScriptText(text).findings;
+    findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                  [](const Finding& f) { return f.kind == Finding::DETAIL; }),
+                   findings.end());
+    return findings;
+}
+
+ScriptCheck CheckScriptText(const std::wstring& text) {
+    ScriptCheck result;
     ResetDefinitions();
     LinkFormfitToSpy(nullptr);
     Checker check;
@@ -263,6 +274,7 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
             continue;
         }
         lastFormfitLine = line;
+        ++result.formfitLines;
         if (modifyLine) {
             check.Add(line, Format(L"formfit ignores this line: ModifyDialogs at line %d ended the definitions", modifyLine));
             continue;
@@ -342,7 +354,11 @@ std::vector<Finding> CheckScript(const std::wstring& text) {
         }
     }
 
+    if (!result.formfitLines)
+        check.Add(0, L"no formfit line in this file (AddDialog, AddControl, AddCondition, ModifyDialogs): is it the "
+                     L"start-up script that loads quorvel_formfit?");
     std::stable_sort(check.findings.begin(), check.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    return check.findings;
+    result.findings = check.findings;
+    return result;
 }

@@ -6,10 +6,21 @@
 #include <string>
 #include <vector>
 
-// One finding: the script line (from 1) and what is wrong with it.
+// One finding: the script line (from 1; 0 for the file as a whole) and what
+// is wrong with it. A note is said but is no mistake: it does not count.
+// A detail is said only when asked (check -v).
 struct Finding {
+    enum Kind { MISTAKE, NOTE, DETAIL };
     int line;
     std::wstring text;
+    Kind kind = MISTAKE;
+};
+
+// What check made of a script: its findings in line order, and how many
+// formfit lines it read.
+struct ScriptCheck {
+    std::vector<Finding> findings;
+    int formfitLines = 0;
 };
 
 // The formfit command that `word` names (any letter case, as the host calls
@@ -19,7 +30,8 @@ const wchar_t* FormfitCommandNamed(const std::wstring& word);
 // missing, extra or swapped), or null when it is one or is far from all.
 const wchar_t* FormfitCommandCloseTo(const std::wstring& word);
 
-// Checks a script's text and answers its findings in line order. Starts from
-// empty definitions (formfit's store is reset) and leaves them frozen, as
-// the script would leave them.
+// Checks a script's text. Starts from empty definitions (formfit's store is
+// reset) and leaves them frozen, as the script would leave them.
+ScriptCheck CheckScriptText(const std::wstring& text);
+// The same, its mistakes and notes only.
 std::vector<Finding> CheckScript(const std::wstring& text);

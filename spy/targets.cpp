@@ -56,6 +56,23 @@ BOOL CALLBACK TopSearchVisit(HWND window, LPARAM parameter) {
 
 }  // namespace
 
+std::wstring HexadecimalHint(const std::wstring& text) {
+    if (text.size() > 1 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) return L"";
+    if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos) return L"";
+    ULONGLONG decimal = 0;
+    for (wchar_t c : text) {
+        decimal = decimal * 10 + (ULONGLONG)(c - L'0');
+        if (decimal > 0xFFFFFFFFull) break;
+    }
+    std::wstring hint = L"handles are read as hexadecimal: " + text + L" is 0x" + text;
+    if (decimal <= 0xFFFFFFFFull) {
+        HWND meant = (HWND)(ULONG_PTR)decimal;
+        hint += L"; the decimal number " + text + L" would be " + HandleText(meant) +
+                (IsWindow(meant) ? L", which is a window: give --window " + HandleText(meant) : std::wstring());
+    }
+    return hint;
+}
+
 bool ParseHandle(const std::wstring& text, HWND* out) {
     const wchar_t* p = text.c_str();
     if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) p += 2;
@@ -82,9 +99,18 @@ HWND FindTarget(const TargetChoice& choice, std::wstring* reason) {
                 *reason = L"not a window handle: " + choice.value + L" (hexadecimal, such as 0x1A2B)";
                 return nullptr;
             }
+            std::wstring hexHint = HexadecimalHint(choice.value);
             if (!window || !IsWindow(window)) {
-                *reason = L"no window " + HandleText(window);
+                *reason = L"no window " + HandleText(window) + (hexHint.empty() ? L"" : L"; " + hexHint);
                 return nullptr;
+            }
+            if (!hexHint.empty()) PrintErr(L"formfit-spy: note: " + hexHint);
+            HWND dialog = GetAncestor(window, GA_ROOT);
+            if (dialog && dialog != window) {
+                // formfit looks at dialogs; a control stands for the dialog it is in.
+                PrintErr(L"formfit-spy: " + HandleText(window) + L" is a control (" + ClassNameW(window) + L") of the dialog " +
+                         HandleText(dialog) + L": the spy looks at the dialog; give --window " + HandleText(dialog));
+                return dialog;
             }
             return window;
         }

@@ -15,7 +15,13 @@ struct TargetChoice {
 // Parses "0x1A2B" (or "1A2B"): hexadecimal, nothing after the digits.
 bool ParseHandle(const std::wstring& text, HWND* out);
 
-// Finds the target. On failure answers null and says why in one line.
+// For a handle written with decimal digits only and no "0x": a hint that it
+// is read as hexadecimal, with the handle the decimal number would be (and
+// whether that is a window). Empty for any other text.
+std::wstring HexadecimalHint(const std::wstring& text);
+
+// Finds the target. A control's handle stands for its dialog, with a note on
+// standard error; so does a handle written with decimal digits only. On failure answers null and says why in one line.
 // --pick counts down on standard error, one line a second.
 HWND FindTarget(const TargetChoice& choice, std::wstring* reason);
 

@@ -223,9 +223,9 @@ TEST_F(SpyE2E, CheckPrintsFindingsWithFileAndLineAndExitsByWhatItFound) {
                  "index, text, /PARENT) stays behind for the next AddCondition\n" +
              m + ":6: the arguments have 68 characters and formfit reads the first 63: \"W:-20\" is lost, and /W:-20 "
                  "arrives as /\n"
-                 "7 findings\n",
+                 "6 formfit lines read, 7 findings\n",
          ""},
-        {L"check \"" + clean + L"\"", 0, "no findings\n", ""},
+        {L"check \"" + clean + L"\"", 0, "2 formfit lines read, no findings\n", ""},
         {L"check \"" + folder + L"\\missing.qvs\"", 2, "", Narrow(folder) + "\\missing.qvs:0: no such file"},
         {L"check", 2, "", "formfit-spy: check needs a script"},
         {L"check \"" + clean + L"\" --window 0x10", 2, "", "formfit-spy: unexpected argument --window"},

@@ -16,6 +16,9 @@ TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
                                        L"bad.qvs");
     std::wstring refused = DefinitionsFile({L"AddControl TButton 1 /X:5", L"AddDialog QvSpyErrors D1"}, L"refused.qvs");
     std::wstring missing = folder + L"\\missing.qvs";
+    std::wstring image = folder + L"\\image.qvs";
+    ASSERT_TRUE(WriteFileBytes(image, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+    std::wstring decimal = std::to_wstring((ULONG_PTR)dialog);
     const struct {
         std::wstring args;
         DWORD exitCode;
@@ -27,10 +30,27 @@ TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
          Narrow(bad) + ":4: skipped: AddControll is not a formfit command (did you mean AddControl? formfit-spy check "
                        "lists such mistakes)"},
         {L"explain \"" + missing + L"\"" + target, 2, Narrow(missing) + ":0: no such file"},
+        // A file that cannot be read, in words; the same for --ini and --pos.
+        {L"check \"" + folder + L"\"", 2, Narrow(folder) + ":0: is a folder, not a file"},
+        {L"check \"" + folder + L"\\*.none\"", 2, Narrow(folder) + "\\*.none:0: no file matches"},
+        {L"check \"" + folder + L"\\*d.qvs\"", 2, "3 files match (bad.qvs, good.qvs, refused.qvs): name one"},
+        {L"check \"" + folder + L"\\no folder\\x.qvs\"", 2, ":0: no such folder: " + Narrow(folder) + "\\no folder\\"},
+        {L"check \"" + image + L"\"", 2,
+         Narrow(image) + ":0: this is no text file: it holds NUL bytes that are no UTF-16 text"},
+        {L"explain \"" + good + L"\" --ini \"" + folder + L"\\missing.ini\"" + target, 2,
+         Narrow(folder) + "\\missing.ini:0: no such file (given with --ini)"},
+        {L"explain \"" + good + L"\" --pos \"" + folder + L"\"" + target, 2,
+         Narrow(folder) + ":0: is a folder, not a file (given with --pos)"},
+        {L"explain \"" + folder + L"\\g*.qvs\"" + target, 0, ""},
         {L"explain \"" + refused + L"\"" + target, 0,
          Narrow(refused) + ":1: No dialogs was defined! Please set one with AddDialog!"},
         {L"list --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
         {L"explain \"" + good + L"\" --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
+        // Handles are hexadecimal; a decimal one is said to be read so.
+        {L"list --window " + decimal, 3,
+         "formfit-spy: no window 0x" + Narrow(decimal) + "; handles are read as hexadecimal: " + Narrow(decimal) +
+             " is 0x" + Narrow(decimal) + "; the decimal number " + Narrow(decimal) + " would be " +
+             Narrow(HandleArg(dialog)) + ", which is a window: give --window " + Narrow(HandleArg(dialog))},
         {L"list --window 12xy", 2, "formfit-spy: not a window handle: 12xy (hexadecimal, such as 0x1A2B)"},
         {L"explain \"" + good + L"\" --window 0xZZ", 2, "formfit-spy: not a window handle: 0xZZ"},
         {L"list --window", 2, "formfit-spy: --window needs a value"},

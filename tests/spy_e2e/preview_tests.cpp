@@ -170,3 +170,35 @@ TEST_F(SpyE2E, PreviewCentresOverTheRestoredPlaceOfAMinimisedMainWindow) {
     EXPECT_RECT(WindowRect(dialog), (RECT{x, y, x + 220, y + 140}));
     ShowWindow(main, SW_SHOWNOACTIVATE);
 }
+
+// A change that would leave the dialog or a control no width or height is
+// refused and said; the window keeps its place and size.
+TEST_F(SpyE2E, PreviewRefusesAChangeThatLeavesNoWidthOrHeight) {
+    const struct {
+        const wchar_t* line;
+        std::string refusal;  // in standard error
+    } cases[] = {
+        {L"AddControl TButton 1 /W:-80", "preview: not applied: TButton 1: move: it would make the window 0 wide and 24 high"},
+        {L"AddControl TButton 1 /H:-30 /W:10", "preview: not applied: TButton 1: move: it would make the window 90 wide and -6 high"},
+        {L"AddDialog QvSpyNoRoom /H:-5000", "preview: not applied: the dialog: move: it would make the window "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.line));
+        HWND dialog = Custom(L"QvSpyNoRoom");
+        HWND button = AddStandInControl(dialog, L"TButton", 10, 10, 80, 24, L"Go");
+        Show(dialog);
+        RECT client;
+        GetClientRect(dialog, &client);
+        ASSERT_EQ(client.right, 532);  // the offsets below are those pixels
+        RECT buttonBefore = RectInParent(button), dialogBefore = RectInParent(dialog);
+        std::wstring script = wcsncmp(c.line, L"AddDialog", 9) == 0 ? DefinitionsFile({c.line})
+                                                                   : DefinitionsFile({L"AddDialog QvSpyNoRoom", c.line});
+        SpyRun run = RunSpy(L"preview \"" + script + L"\" --window " + HandleArg(dialog));
+        EXPECT_EQ(run.exitCode, 3u) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("preview: applied"), std::string::npos) << run.out;
+        EXPECT_RECT(RectInParent(button), buttonBefore);
+        EXPECT_RECT(RectInParent(dialog), dialogBefore);
+        DestroyWindow(dialog);
+    }
+}
