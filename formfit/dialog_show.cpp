@@ -236,6 +236,13 @@ void OnOwnersChangeEnds(HWND window) {
 
 bool InOwnersChange(HWND window) { return window && FindOwnersChange(window) != nullptr; }
 
+bool OwnersChangesInProgress() {
+    for (int i = 0; i < MAX_OWNERS_CHANGES; ++i) {
+        if (g_ownersChanges.changes[i].window) return true;
+    }
+    return false;
+}
+
 bool IsPassTimer(HWND window, UINT_PTR timerId) {
     if (timerId < kPassTimerBase || timerId >= kPassTimerBase + MAX_PASSES) return false;
     const Pass& pass = g_passes.passes[timerId - kPassTimerBase];

@@ -32,6 +32,8 @@ void OnOwnersChangeEnds(HWND window);
 // show or hide of it now is the owner's. At any other time it is the
 // application's.
 bool InOwnersChange(HWND window);
+// True while any window processes its owner's minimise or restore.
+bool OwnersChangesInProgress();
 // A WM_TIMER retrieved for `window`: runs the pass it belongs to and answers
 // true, or answers false when the timer is not one of ours.
 bool OnPassTimer(HWND window, UINT_PTR timerId);

@@ -1,16 +1,18 @@
-// The window watcher. A thread of ours installs three hooks on the thread
-// that owns the file manager's main window and then blocks for the life of
-// the library: a hook goes away with the thread that set it.
+// The window watcher. A thread of ours installs two hooks on the thread that
+// owns the file manager's main window and then blocks for the life of the
+// library: a hook goes away with the thread that set it.
 // - The WH_CALLWNDPROC hook sees every message sent to a window of the
 //   user-interface thread before the window's own procedure does; it acts on
 //   WM_SHOWWINDOW (and on WM_NCDESTROY, to forget a dialog's passes).
-// - The WH_CALLWNDPROCRET hook sees the same messages once the window's
+// - A WH_CALLWNDPROCRET hook sees the same messages once the window's
 //   procedure has returned; it tells when an owner's minimise or restore is
-//   over for a window.
+//   over for a window. The user-interface thread sets it on itself when such
+//   a change begins and removes it when none is left, so that the rest of
+//   the time a sent message passes one hook of ours, not two.
 // - The WH_GETMESSAGE hook sees every message the thread retrieves; it runs
 //   the passes when their window timers come due and turns those WM_TIMER
 //   messages into WM_NULL, so that a dialog never sees a timer it did not set.
-// Windows enters all three through the hook gate, which outlives the library: it
+// Windows enters all of them through the hook gate, which outlives the library: it
 // counts a call while the library's procedure runs, and then hands the
 // message on to the next hook itself, so that the hooks after ours never run
 // inside a counted call. A call that Windows had already picked when a
@@ -55,7 +57,10 @@ struct Watcher {
     HANDLE thread;
     DWORD watchedThread;  // the file manager's user-interface thread
     HHOOK showHook;       // WH_CALLWNDPROC
-    HHOOK shownHook;      // WH_CALLWNDPROCRET
+    // WH_CALLWNDPROCRET, set and removed by the user-interface thread while
+    // an owner's change lasts; taken with an interlocked exchange by whoever
+    // removes it.
+    HHOOK volatile shownHook;
     HHOOK messageHook;    // WH_GETMESSAGE
     // Windows's way in; it counts the hook calls running in the library, and
     // a detach on another thread waits for 0 after closing it, so that the
@@ -76,14 +81,33 @@ bool DefinedClass(HWND window, char* className) {
     return false;
 }
 
+// Sets the return hook on this thread (the user-interface thread) unless it
+// is set; answers whether it is. It needs no module and no loader lock.
+bool SetShownHook() {
+    if (g_watcher.shownHook) return true;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, g_watcher.gate.shownHook, nullptr, GetCurrentThreadId());
+    SetHookGateHandle(g_watcher.gate.shownHandle, hook);
+    g_watcher.shownHook = hook;
+    return hook != nullptr;
+}
+
+void RemoveShownHook() {
+    HHOOK hook = static_cast<HHOOK>(
+        InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_watcher.shownHook), nullptr));
+    if (hook) UnhookWindowsHookEx(hook);
+}
+
 void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
     // The owner being minimised or restored hides or shows its owned dialogs
     // (Windows says so with these causes; Wine sends nothing then), inside
     // the processing of this message. The dialog itself is neither closed
     // nor opened: it keeps its layout, its position is not remembered, and
     // its passes go on.
+    // The change lasts until the window's procedure returns from the
+    // message, which the return hook tells; without it the change is not
+    // recorded, for nothing would end it.
     if (cause == SW_PARENTCLOSING || cause == SW_PARENTOPENING) {
-        OnOwnersChangeBegins(window);
+        if (SetShownHook()) OnOwnersChangeBegins(window);
         return;
     }
     if (InOwnersChange(window)) return;
@@ -115,6 +139,7 @@ void CALLBACK ShownWindowHook(int code, WPARAM, LPARAM lParam) {
     if (code == HC_ACTION && message && message->message == WM_SHOWWINDOW &&
         (message->lParam == SW_PARENTCLOSING || message->lParam == SW_PARENTOPENING)) {
         OnOwnersChangeEnds(message->hwnd);
+        if (!OwnersChangesInProgress()) RemoveShownHook();
     }
 }
 
@@ -164,9 +189,6 @@ DWORD WINAPI WatcherThread(LPVOID parameter) {
     // for hooks on the whole desktop).
     if (watcher->watchedThread) {
         const HookGate& gate = watcher->gate;
-        // The return hook first: no owner's change begins unseen by it.
-        watcher->shownHook = SetWindowsHookExW(WH_CALLWNDPROCRET, gate.shownHook, nullptr, watcher->watchedThread);
-        SetHookGateHandle(gate.shownHandle, watcher->shownHook);
         watcher->showHook = SetWindowsHookExW(WH_CALLWNDPROC, gate.showHook, nullptr, watcher->watchedThread);
         SetHookGateHandle(gate.showHandle, watcher->showHook);
         watcher->messageHook = SetWindowsHookExW(WH_GETMESSAGE, gate.messageHook, nullptr, watcher->watchedThread);
@@ -241,10 +263,8 @@ void StopWatcher() {
     // procedure stops each of them at its next tick, on that thread.
     if (onWatchedThread) CancelAllPasses();
     if (g_watcher.showHook) UnhookWindowsHookEx(g_watcher.showHook);
-    if (g_watcher.shownHook) UnhookWindowsHookEx(g_watcher.shownHook);
     if (g_watcher.messageHook) UnhookWindowsHookEx(g_watcher.messageHook);
     g_watcher.showHook = nullptr;
-    g_watcher.shownHook = nullptr;
     g_watcher.messageHook = nullptr;
     // A parked watcher is let go: it leaves its wait straight into ExitThread,
     // which waits for the loader's lock until this detach is over and then
@@ -255,11 +275,14 @@ void StopWatcher() {
     g_watcher.stop = nullptr;
     g_watcher.thread = nullptr;
     // On the user-interface thread no hook call can be running but the one
-    // that may have called us.
-    if (onWatchedThread) return;
-    // No call enters the library now; one that entered before may still run
-    // on the user-interface thread. Bounded by the clock, should that thread
-    // be stuck.
-    DWORD start = GetTickCount();
-    while (HookGateCalls(g_watcher.gate) > 0 && GetTickCount() - start < kLeaveHooksWaitMs) Sleep(1);
+    // that may have called us. Elsewhere no call enters the library now; one
+    // that entered before may still run on the user-interface thread.
+    // Bounded by the clock, should that thread be stuck.
+    if (!onWatchedThread) {
+        DWORD start = GetTickCount();
+        while (HookGateCalls(g_watcher.gate) > 0 && GetTickCount() - start < kLeaveHooksWaitMs) Sleep(1);
+    }
+    // The return hook is set and removed by the user-interface thread, from
+    // inside the library: taken once that thread has left it.
+    RemoveShownHook();
 }
