@@ -177,19 +177,25 @@ const wchar_t* KindKeywordOf(LONG kind) {
 
 const char* KindClassName(LONG kind) { return kind == DIALOG_COPYMOVE ? kCopyMoveDialogClass : ""; }
 
-LONG ParseInt(const wchar_t* text) {
+LONG ParseInt(const wchar_t* text) { return ParseIntChecked(text, nullptr); }
+
+LONG ParseIntChecked(const wchar_t* text, bool* wrapped) {
+    if (wrapped) *wrapped = false;
     if (!text) return 0;
     const wchar_t* p = text;
     while (*p && IsBlank(*p)) ++p;
     wchar_t sign = 0;
     if (*p == L'-' || *p == L'+') sign = *p++;
-    DWORD value = 0;  // unsigned, so that overflow wraps
+    DWORD value = 0;        // unsigned, so that overflow wraps
+    ULONGLONG written = 0;  // the number as written, up to past the 32-bit range
     for (; *p; ++p) {
         int digit = DigitValue(*p);
         if (digit < 0) break;
         value = value * 10u + (DWORD)digit;
+        if (written <= 0xFFFFFFFFull) written = written * 10u + (ULONGLONG)digit;
     }
     if (sign == L'-') value = 0u - value;
+    if (wrapped) *wrapped = written > (sign == L'-' ? 0x80000000ull : 0x7FFFFFFFull);
     return (LONG)value;
 }
 

@@ -121,6 +121,9 @@ const char* KindClassName(LONG kind);
 // then digits (of any script, each at its own digit value); the rest is
 // ignored, overflow wraps, no digits give 0.
 LONG ParseInt(const wchar_t* text);
+// ParseInt, and whether the number as written lies outside the signed
+// 32-bit range, so that the value read wrapped.
+LONG ParseIntChecked(const wchar_t* text, bool* wrapped);
 
 // The rule of switch `id` of `command`, or null when the command has none.
 const SwitchRule* SwitchRuleOf(FormfitCommand command, SwitchId id);

@@ -35,6 +35,24 @@ bool StoreOffset(ControlEdit& offsets, const SwitchReading& reading) {
 
 }  // namespace
 
+DWORD DialogFlagsOf(const SwitchReading& reading) {
+    if (!reading.rule) return 0;
+    DWORD flags = 0;
+    switch (reading.rule->id) {
+        case SWITCH_SAVE:
+            flags = (DWORD)reading.value;  // unmasked: higher bits land on the other flags
+            break;
+        case SWITCH_CENTER:
+            if (reading.value & 1) flags |= FLAG_CENTER_H;
+            if (reading.value & 2) flags |= FLAG_CENTER_V;
+            if (reading.value & 4) flags |= FLAG_CENTER_ON_PARENT;
+            break;
+        case SWITCH_NOSCALE: flags = FLAG_NOSCALE; break;
+        default: break;
+    }
+    return flags;
+}
+
 int ParseOffsetSwitch(ControlEdit& offsets, const wchar_t* token) {
     if (!HasOffsetShape(token)) return 0;
     StoreOffset(offsets, ReadSwitch(COMMAND_ADD_CONTROL, token));
@@ -115,19 +133,8 @@ int __stdcall AddDialog(HostCall* call) {
         if (result == HOST_ARG_SWITCH) {
             SwitchReading reading = ReadSwitch(COMMAND_ADD_DIALOG, token);
             if (StoreOffset(offsets, reading) || !reading.rule) continue;
-            switch (reading.rule->id) {
-                case SWITCH_SAVE:
-                    flags |= (DWORD)reading.value;  // unmasked: higher bits land on the other flags
-                    break;
-                case SWITCH_CENTER:
-                    if (reading.value & 1) flags |= FLAG_CENTER_H;
-                    if (reading.value & 2) flags |= FLAG_CENTER_V;
-                    if (reading.value & 4) flags |= FLAG_CENTER_ON_PARENT;
-                    break;
-                case SWITCH_WAIT: wait = reading.value; break;
-                case SWITCH_NOSCALE: flags |= FLAG_NOSCALE; break;
-                default: break;
-            }
+            flags |= DialogFlagsOf(reading);
+            if (reading.rule->id == SWITCH_WAIT) wait = reading.value;
         } else if (reader.position == 0) {
             kind = KindNamed(token);
             if (kind == DIALOG_CUSTOM) ClassNameFromText(token, className);

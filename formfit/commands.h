@@ -14,6 +14,10 @@ int __stdcall AddDialog(HostCall* call);
 int __stdcall AddControl(HostCall* call);
 int __stdcall AddCondition(HostCall* call);
 
+// The flag bits that one switch of AddDialog sets in its definition's flags
+// (/SAVE, /CENTER, /NOSCALE; 0 for the others).
+DWORD DialogFlagsOf(const SwitchReading& reading);
+
 // "/X:n", "/Y:n", "/W:n", "/H:n" (letter case-sensitive, "+" allowed after
 // the colon) store n into the matching offset of `offsets`. Answers 1 when the
 // token has the shape of an offset switch, else 0 and stores nothing.

@@ -12,6 +12,8 @@
 #include "../formfit/matching.h"
 #include "console_text.h"
 #include "host_side.h"
+#include "script_findings.h"
+#include "store_findings.h"
 
 namespace {
 
@@ -53,24 +55,6 @@ std::wstring Upper(const std::wstring& text) {
     return out;
 }
 
-// Edits (a letter changed, added, dropped, or two neighbours swapped) that
-// turn one word into the other, without regard to case.
-int EditDistance(const std::wstring& a, const std::wstring& b) {
-    std::wstring x = Upper(a), y = Upper(b);
-    size_t n = x.size(), m = y.size();
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
-    for (size_t i = 0; i <= n; ++i) d[i][0] = (int)i;
-    for (size_t j = 0; j <= m; ++j) d[0][j] = (int)j;
-    for (size_t i = 1; i <= n; ++i)
-        for (size_t j = 1; j <= m; ++j) {
-            int cost = x[i - 1] == y[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[n][m];
-}
-
 struct Token {
     int kind;  // HOST_ARG_PLAIN or HOST_ARG_SWITCH
     std::wstring text;
@@ -104,7 +88,9 @@ bool IsPlainNumber(const std::wstring& text) {
     return true;
 }
 
-std::wstring Q(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::wstring Q(const std::wstring& text) { return Cite(text); }
+// A token as written, or cited when it is long.
+std::wstring Short(const std::wstring& text) { return text.size() > 60 ? Cite(text) : text; }
 
 class Checker {
 public:
@@ -182,9 +168,11 @@ public:
     }
 
     // Index, class and surplus plain tokens.
-    void CheckPlain(int line, Command command, const std::vector<std::wstring>& plain, bool onParent) {
+    void CheckPlain(int line, Command command, const std::vector<std::wstring>& plain,
+                    const std::vector<bool>& plainExplained, bool onParent) {
         const wchar_t* name = GrammarOf(command).name;
         for (size_t i = GrammarOf(command).plainCount; i < plain.size(); ++i) {
+            if (plainExplained[i]) continue;
             std::wstring why = std::wstring(name) + L" reads " + PlainRead(command) + L": " + Q(plain[i]) + L" is not read";
             const SwitchRule* named = SwitchNamed(command, (L"/" + plain[i]).c_str());
             if (command == MODIFY_DIALOGS && named) why += std::wstring(L"; the switch is ") + named->name;
@@ -230,7 +218,7 @@ public:
                                Q(rest.substr(ARG_LIMIT_CHARS)) + L" is lost";
         std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT_CHARS);
         if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
-            finding += L", and " + whole[read.size() - 1].text + L" arrives as " + read.back().text;
+            finding += L", and " + Short(whole[read.size() - 1].text) + L" arrives as " + Short(read.back().text);
         Add(line, finding);
     }
 };
@@ -252,7 +240,7 @@ const wchar_t* FormfitCommandCloseTo(const std::wstring& word) {
 std::vector<Finding> CheckScript(const std::wstring& text) {
     std::vector<Finding> findings = CheckScriptText(text).findings;
     findings.erase(std::remove_if(findings.begin(), findings.end(),
-                                  [](const Finding& f) { return f.kind == Finding::DETAIL; }),
+                                  [](const Finding& f) { return f.kind != Finding::MISTAKE; }),
                    findings.end());
     return findings;
 }
@@ -262,12 +250,14 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
     ResetDefinitions();
     LinkFormfitToSpy(nullptr);
     Checker check;
+    StoreFindings store;
     int modifyLine = 0, lastFormfitLine = 0;
     std::vector<int> definitionLines;  // the AddDialog line of each definition
     for (const ScriptLine& scriptLine : ScriptLines(text)) {
         int line = scriptLine.number;
         Command command = CommandOf(scriptLine.word);
         if (command == NOT_FORMFIT) {
+            if (FindHiddenCommand(line, scriptLine.word, &check.findings)) continue;
             if (const wchar_t* close = FormfitCommandCloseTo(scriptLine.word))
                 check.Add(line, scriptLine.word + L" is no formfit command (did you mean " + close +
                                     L"?): formfit never sees this line");
@@ -283,22 +273,27 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         // The line as formfit reads it: the first characters up to the limit, in tokens.
         const std::wstring& rest = scriptLine.rest;
         check.CheckLength(line, rest);
+        std::vector<bool> explained;  // by the findings about the line's text, per token
+        FindTextMistakes(line, command, rest, &check.findings, &explained);
         std::vector<Token> whole = TokensOf(rest, rest.size());
         std::vector<Token> read = TokensOf(rest, ARG_LIMIT_CHARS);
         std::vector<std::wstring> plain;
+        std::vector<bool> plainExplained;
         bool onParent = false, narrow = false;
         for (size_t i = 0; i < read.size(); ++i) {
             bool cut = i >= whole.size() || whole[i].text != read[i].text;  // said already
+            bool said = i < explained.size() && explained[i];
             if (read[i].kind == HOST_ARG_PLAIN) {
                 plain.push_back(read[i].text);
+                plainExplained.push_back(said);
                 continue;
             }
             const SwitchRule* rule = ReadSwitch(command, read[i].text.c_str()).rule;
             if (rule && rule->id == SWITCH_PARENT) onParent = true;
             if (rule && rule->id == SWITCH_NARROW) narrow = true;
-            if (!cut) check.CheckSwitch(line, command, read[i].text);
+            if (!cut && !said) check.CheckSwitch(line, command, read[i].text);
         }
-        check.CheckPlain(line, command, plain, onParent);
+        check.CheckPlain(line, command, plain, plainExplained, onParent);
 
         if (command == MODIFY_DIALOGS) {
             modifyLine = line;
@@ -315,7 +310,9 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         const DialogDef* current = DefinitionBeingWritten();
         LONG conditionsBefore = current ? current->conditionCount : 0;
         std::vector<std::wstring> messages;
+        store.Before(command);
         RunCommand(GrammarOf(command).name, rest, &messages);
+        store.After(line, command, ArgTokensOf(rest.substr(0, ARG_LIMIT_CHARS)), !messages.empty(), &check.findings);
         for (const std::wstring& message : messages) check.Add(line, L"formfit refuses this line: " + message);
         if (command == ADD_DIALOG && DefinitionCount() > definitionsBefore) definitionLines.push_back(line);
         if (command == ADD_CONDITION && messages.empty() && current && current->conditionCount == conditionsBefore)
@@ -327,32 +324,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
                                    L"before ModifyDialogs ends the definitions");
     if (!modifyLine) FreezeDefinitions(false);
 
-    // Definitions that an earlier one always takes the place of.
-    for (size_t i = 0; i < definitionLines.size() && (int)i < DefinitionCount(); ++i) {
-        const DialogDef& later = DefinitionAt((int)i);
-        for (size_t j = 0; j < i; ++j) {
-            const DialogDef& earlier = DefinitionAt((int)j);
-            if (later.kind == DIALOG_COPYMOVE_POST || later.kind == DIALOG_COPYMOVE_PINNED) {
-                if (earlier.kind != later.kind) continue;
-                check.Add(definitionLines[i],
-                          Format(L"this definition never applies: formfit uses only the first %ls definition (line %d)",
-                                 KindKeywordOf(later.kind),
-                                 definitionLines[j]));
-                break;
-            }
-            if (earlier.kind == DIALOG_COPYMOVE_POST || earlier.kind == DIALOG_COPYMOVE_PINNED) continue;
-            if (!later.className[0] || !SameClass(earlier.className, later.className)) continue;
-            if (ConditionCountOf(earlier) > 0) continue;
-            wchar_t cls[CLASS_NAME_BYTES];
-            MultiByteToWideChar(CP_ACP, 0, earlier.className, -1, cls, CLASS_NAME_BYTES);
-            cls[CLASS_NAME_BYTES - 1] = 0;
-            check.Add(definitionLines[i],
-                      Format(L"this definition never applies: the definition at line %d is for the same class ",
-                             definitionLines[j]) +
-                          cls + L" and has no conditions, so it takes every such dialog first");
-            break;
-        }
-    }
+    store.AtEnd(definitionLines, &check.findings);
 
     if (!result.formfitLines)
         check.Add(0, L"no formfit line in this file (AddDialog, AddControl, AddCondition, ModifyDialogs): is it the "

@@ -33,5 +33,5 @@ const wchar_t* FormfitCommandCloseTo(const std::wstring& word);
 // Checks a script's text. Starts from empty definitions (formfit's store is
 // reset) and leaves them frozen, as the script would leave them.
 ScriptCheck CheckScriptText(const std::wstring& text);
-// The same, its mistakes and notes only.
+// The same, its mistakes only.
 std::vector<Finding> CheckScript(const std::wstring& text);
