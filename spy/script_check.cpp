@@ -273,8 +273,8 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         // The line as formfit reads it: the first characters up to the limit, in tokens.
         const std::wstring& rest = scriptLine.rest;
         check.CheckLength(line, rest);
-        std::vector<bool> explained;  // by the findings about the line's text, per token
-        FindTextMistakes(line, command, rest, &check.findings, &explained);
+        std::vector<bool> explained;  // by the findings about the text formfit reads, per token
+        FindTextMistakes(line, command, rest.substr(0, ARG_LIMIT_CHARS), &check.findings, &explained);
         std::vector<Token> whole = TokensOf(rest, rest.size());
         std::vector<Token> read = TokensOf(rest, ARG_LIMIT_CHARS);
         std::vector<std::wstring> plain;
