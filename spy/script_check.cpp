@@ -326,9 +326,12 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
 
     store.AtEnd(definitionLines, &check.findings);
 
-    if (!result.formfitLines)
-        check.Add(0, L"no formfit line in this file (AddDialog, AddControl, AddCondition, ModifyDialogs): is it the "
-                     L"start-up script that loads quorvel_formfit?");
+    if (!result.formfitLines) {
+        std::wstring commands;
+        for (int c = 0; c < COMMAND_COUNT; ++c) commands += (c ? L", " : L"") + std::wstring(GrammarOf(Command(c)).name);
+        check.Add(0, L"no formfit line in this file (" + commands + L"): is it the start-up script that loads "
+                     L"quorvel_formfit?");
+    }
     std::stable_sort(check.findings.begin(), check.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     result.findings = check.findings;
