@@ -4,9 +4,25 @@
 #   make demo   shows both libraries at work (pictures in out/)
 #   make bench  prints the benchmark figures
 #   make soak   the long fault run (not part of make test); SEED=, CYCLES=, TEXTS=
+#   make checked  the hostile-input tests on the checked build (CHECKED=1: any
+#               goal on that build, e.g. make soak CHECKED=1)
 #   make dist   the release package in dist/
 # BUILD=<folder> picks the build folder (default build), TESTS=<regex> a subset of
 # tests, JOBS=<n> the parallel jobs.
+# CHECKED=1 (or make checked) picks the checked build: the libraries with
+# trapping undefined-behaviour checks and the stack protector, in a folder of
+# its own (build-checked unless BUILD says otherwise).
+CHECKED ?= 0
+ifneq ($(filter checked,$(MAKECMDGOALS)),)
+override CHECKED := 1
+endif
+$(if $(or $(filter-out 0 1,$(strip $(CHECKED))),$(filter-out 1,$(words $(CHECKED)))),$(error CHECKED="$(CHECKED)" must be 0 or 1))
+ifeq ($(strip $(CHECKED)),1)
+BUILD ?= build-checked
+ifneq ($(filter dist,$(MAKECMDGOALS)),)
+$(error the release package comes from the plain build: make dist without CHECKED)
+endif
+endif
 BUILD ?= build
 JOBS ?= 2
 TESTS ?=
@@ -39,7 +55,7 @@ TWO_MONITOR_SESSION := tools/testbed/two-monitor-session $(PREFIX)-2mon
 # A quote in TESTS stays part of the expression.
 CTEST := ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure $(if $(TESTS),-R '$(subst ','\'',$(TESTS))')
 
-.PHONY: all deps configure build test demo bench soak dist clean
+.PHONY: all deps configure build test demo bench soak checked dist clean
 
 all: build
 
@@ -47,10 +63,12 @@ deps:
 	@tools/testbed/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake) >/dev/null
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake) \
+		-DQUORVEL_CHECKED=$(if $(filter 1,$(strip $(CHECKED))),ON,OFF) >/dev/null
 
+# Everything, or only what the goal needs (BUILD_TARGETS, set by the goal).
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) $(if $(BUILD_TARGETS),--target $(BUILD_TARGETS)) -- --no-print-directory
 
 # Both sessions run even when the first fails; either failing fails the target.
 # Without TESTS the two-monitor run must find its tests: none found is an error.
@@ -67,8 +85,15 @@ demo: build
 bench: build
 	@$(SESSION) bench/run-bench $(BUILD)
 
+soak: BUILD_TARGETS := bench_soak
 soak: build
 	@$(SESSION) bench/run-soak $(BUILD) $(SOAK_ARGUMENTS)
+
+# The hostile-input tests and the plug-ins' interface checks on the checked
+# build (only their programs are built).
+checked: BUILD_TARGETS := hostile_formfit_tests hostile_probe_tests
+checked: build
+	@$(SESSION) ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -R '^(hostile_|dll_interface\.quorvel_(formfit|probe))'
 
 dist: build
 	@tools/dist/make-dist $(BUILD)

@@ -41,8 +41,9 @@ struct Figures {
 };
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
-    std::printf("CRASH: exception %08lX in phase %d at %ld\n", info->ExceptionRecord->ExceptionCode, g_phase.load(),
-                g_where.load());
+    std::printf("CRASH: exception %08lX at 0x%08lX in phase %d at %ld\n", info->ExceptionRecord->ExceptionCode,
+                (unsigned long)(ULONG_PTR)info->ExceptionRecord->ExceptionAddress, g_phase.load(), g_where.load());
+    std::printf("%s", DescribeExceptionsInWatchedImages(0).c_str());
     std::fflush(stdout);
     ExitProcess(2);
 }

@@ -7,6 +7,26 @@
 # guarded statics, no unwind tables (the code never throws).
 set(QUORVEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables)
 
+# The checked build (QUORVEL_CHECKED=ON, `make ... CHECKED=1`): the libraries'
+# code once more with undefined-behaviour checks that trap (an illegal
+# instruction inside our image, which the exception watch reports with its
+# address; no run-time library) and with the stack protector, whose library
+# is linked in statically so that the DLLs still import only system DLLs. Its
+# plug-ins are never copied to the dist folder.
+option(QUORVEL_CHECKED "Build the libraries with trapping undefined-behaviour checks and the stack protector" OFF)
+set(QUORVEL_CHECKED_LIBS "")
+if(QUORVEL_CHECKED)
+  list(APPEND QUORVEL_PLUGIN_FLAGS -fsanitize=undefined -fsanitize-undefined-trap-on-error -fstack-protector-strong)
+  foreach(archive libssp_nonshared.a libssp.a)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${archive}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # A toolchain whose C run-time carries the stack protector has no such archive.
+    if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+      list(APPEND QUORVEL_CHECKED_LIBS ${path})
+    endif()
+  endforeach()
+endif()
+
 function(quorvel_plugin name)
   cmake_parse_arguments(P "" "DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   set(PLUGIN_NAME ${name})
@@ -17,10 +37,12 @@ function(quorvel_plugin name)
   target_compile_options(${name} PRIVATE ${QUORVEL_PLUGIN_FLAGS})
   # Stripped: the shipped DLL carries no debugging sections.
   target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -s)
-  target_link_libraries(${name} PRIVATE ${P_LIBS})
-  add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_DIST_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${QUORVEL_DIST_DIR}/)
+  target_link_libraries(${name} PRIVATE ${P_LIBS} ${QUORVEL_CHECKED_LIBS})
+  if(NOT QUORVEL_CHECKED)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVEL_DIST_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${QUORVEL_DIST_DIR}/)
+  endif()
 endfunction()
 
 # quorvel_core(<name> <dir>): the library's sources without its DLL entry point, as a
@@ -31,5 +53,5 @@ function(quorvel_core name)
   list(FILTER P_SOURCES EXCLUDE REGEX "\\.rc$")
   add_library(${name} STATIC ${P_SOURCES})
   target_compile_options(${name} PRIVATE ${QUORVEL_PLUGIN_FLAGS})
-  target_link_libraries(${name} PUBLIC ${P_LIBS})
+  target_link_libraries(${name} PUBLIC ${P_LIBS} ${QUORVEL_CHECKED_LIBS})
 endfunction()

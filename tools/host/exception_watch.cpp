@@ -1,6 +1,7 @@
 #include "exception_watch.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,13 +42,33 @@ int ImageAt(ULONG_PTR address) {
     return -1;
 }
 
+// One line for a hit, as DescribeExceptionsInWatchedImages prints it.
+void FormatHit(const Hit& hit, char* line, size_t capacity) {
+    const Image& image = g_watch.images[hit.image];
+    char name[64];
+    WideCharToMultiByte(CP_UTF8, 0, image.name, -1, name, sizeof(name), nullptr, nullptr);
+    name[sizeof(name) - 1] = 0;
+    snprintf(line, capacity, "exception %08lX at 0x%08lX, %s+0x%lX\n", hit.code,
+             static_cast<unsigned long>(hit.address), name, static_cast<unsigned long>(hit.address - image.begin));
+}
+
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record->ExceptionAddress);
     int image = ImageAt(address);
     if (image >= 0) {
         LONG n = InterlockedIncrement(&g_watch.hits) - 1;
-        if (n < kMaxHitsKept) g_watch.kept[n] = {record->ExceptionCode, address, image};
+        if (n < kMaxHitsKept) {
+            g_watch.kept[n] = {record->ExceptionCode, address, image};
+            // Told at once as well, on the standard error: an exception
+            // nobody handles (a trap of the checked build on the
+            // user-interface thread, say) ends the process before anybody
+            // asks the watch.
+            char line[256];
+            FormatHit(g_watch.kept[n], line, sizeof(line));
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(strlen(line)), &written, nullptr);
+        }
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -89,14 +110,8 @@ std::string DescribeExceptionsInWatchedImages(long first) {
     std::string text;
     long hits = g_watch.hits;
     for (long i = first; i < hits && i < kMaxHitsKept; ++i) {
-        const Hit& hit = g_watch.kept[i];
-        const Image& image = g_watch.images[hit.image];
         char line[256];
-        char name[64];
-        WideCharToMultiByte(CP_UTF8, 0, image.name, -1, name, sizeof(name), nullptr, nullptr);
-        name[sizeof(name) - 1] = 0;
-        snprintf(line, sizeof(line), "exception %08lX at 0x%08lX, %s+0x%lX\n", hit.code,
-                 static_cast<unsigned long>(hit.address), name, static_cast<unsigned long>(hit.address - image.begin));
+        FormatHit(g_watch.kept[i], line, sizeof(line));
         text += line;
     }
     if (hits > kMaxHitsKept && hits > first) text += "(" + std::to_string(hits - kMaxHitsKept) + " more not kept)\n";

@@ -4,7 +4,9 @@
 // swallows one raised inside a hook procedure and lets the process live on,
 // so tests and runs under Wine would never see it without this watch. A
 // vectored handler sees every first-chance exception of the process, on any
-// thread, before anybody swallows it.
+// thread, before anybody swallows it. The first hits are also written to the
+// standard error as they happen, so that an exception that ends the process
+// is told with its address too.
 #pragma once
 
 #include <windows.h>
