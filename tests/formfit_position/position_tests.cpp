@@ -99,9 +99,13 @@ protected:
         };
         return {read(L"Left"), read(L"Top"), read(L"Width"), read(L"Height")};
     }
+    // Writes the four keys as they stand, as a hand-edited file may hold
+    // them (far-out values included: no rectangle is made of them).
     void Store(const std::wstring& section, const Rect4& r) {
-        RECT rect = {r.left, r.top, r.left + r.width, r.top + r.height};
-        WritePositionSection(rect, section.c_str());
+        const LONG values[4] = {r.left, r.top, r.width, r.height};
+        const wchar_t* const keys[4] = {L"Left", L"Top", L"Width", L"Height"};
+        for (int i = 0; i < 4; ++i)
+            WritePrivateProfileStringW(section.c_str(), keys[i], std::to_wstring(values[i]).c_str(), path.c_str());
     }
     bool FileExists() const { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
