@@ -175,7 +175,7 @@ const wchar_t* KindKeywordOf(LONG kind) {
     return L"";
 }
 
-const char* KindClassName(LONG kind) { return kind == DIALOG_COPYMOVE ? kCopyMoveDialogClass : ""; }
+const char* KindClassName(LONG kind) { return kind == DIALOG_COPYMOVE ? kCopyMoveDialogClassName : ""; }
 
 LONG ParseInt(const wchar_t* text) { return ParseIntChecked(text, nullptr); }
 

@@ -243,3 +243,10 @@ int __stdcall AddCondition(HostCall* call) {
     if (slot.type != COND_NONE) ++def.conditionCount;
     return 0;
 }
+
+int RegisterCommands(HostCallback host, HostRoutine modifyDialogs) {
+    HostRegister(host, HOST_ROUTINE_COMMAND, GrammarOf(COMMAND_MODIFY_DIALOGS).name, modifyDialogs);
+    HostRegister(host, HOST_ROUTINE_COMMAND, GrammarOf(COMMAND_ADD_CONTROL).name, AddControl);
+    HostRegister(host, HOST_ROUTINE_COMMAND, GrammarOf(COMMAND_ADD_DIALOG).name, AddDialog);
+    return HostRegister(host, HOST_ROUTINE_COMMAND, GrammarOf(COMMAND_ADD_CONDITION).name, AddCondition);
+}

@@ -1,5 +1,5 @@
-// The library's initialisation entry and the script commands that fill the
-// dialog definitions, with the small parsers they share.
+// The script commands that fill the dialog definitions, their registration
+// with the host, and the small parsers they share.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,11 @@
 #include "command_grammar.h"
 #include "definitions.h"
 
-extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info);
+// Registers the four commands with the host, in the order the host has
+// always seen them: ModifyDialogs (the routine given: the library's starts
+// the watcher, a tool's does not), AddControl, AddDialog, AddCondition.
+// Answers what the host answered to the last registration.
+int RegisterCommands(HostCallback host, HostRoutine modifyDialogs);
 
 int __stdcall AddDialog(HostCall* call);
 int __stdcall AddControl(HostCall* call);

@@ -1,8 +1,5 @@
 #include "definitions.h"
 
-#include "builtin_layouts.h"
-#include "layout_hash.h"
-
 namespace {
 
 struct DefinitionStore {
@@ -50,23 +47,11 @@ DialogDef* DefinitionBeingWritten() {
     return &g_definitions.dialogs[g_definitions.count - 1];
 }
 
-bool FreezeDefinitions(bool narrow) {
-    if (g_definitions.frozen) return false;
-    bool builtIn = g_definitions.count == 0;
-    if (builtIn) {
-        if (narrow) {
-            BuildNarrowCopyMoveLayout();
-        } else {
-            BuildStandardCopyMoveLayout();
-        }
-    } else {
-        for (int i = 0; i < g_definitions.count; ++i) {
-            DialogDef& def = g_definitions.dialogs[i];
-            def.layoutHash = (def.flags & FLAG_SAVE_MASK) ? ComputeLayoutHash(def) : 0;
-        }
-    }
-    g_definitions.frozen = 1;
-    return builtIn;
+DialogDef* DefinitionToFinish(int index) {
+    if (g_definitions.frozen || index < 0 || index >= g_definitions.count) return nullptr;
+    return &g_definitions.dialogs[index];
 }
+
+void FreezeDefinitions() { g_definitions.frozen = 1; }
 
 void ResetDefinitions() { ZeroMemory(&g_definitions, sizeof(g_definitions)); }

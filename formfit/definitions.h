@@ -1,7 +1,7 @@
 // The dialog definitions: what the script's AddDialog, AddControl and
-// AddCondition lines describe, or the built-in copy/move layout. The commands
-// and the built-in tables write them; from activation on they are frozen and
-// only read.
+// AddCondition lines describe, or the built-in copy/move layout. Only a
+// store: the commands and the end of the definition phase write it; from
+// then on it is frozen and only read.
 #pragma once
 
 #include <windows.h>
@@ -98,12 +98,12 @@ DialogDef* BeginDefinition();
 // begun, or null when none was.
 DialogDef* DefinitionBeingWritten();
 
-// Ends the definition phase without touching files, hooks or threads: when
-// nothing was defined, installs the built-in copy/move layout (the narrow
-// variant when asked); otherwise gives each definition that remembers its
-// position its layout hash. Answers true when it installed the built-in
-// layout. Later calls do nothing and answer false.
-bool FreezeDefinitions(bool narrow);
+// Any stored definition, writable until the freeze (null after it, or for
+// an index outside the store): the end of the definition phase completes
+// each one.
+DialogDef* DefinitionToFinish(int index);
+// From now on the store is only read.
+void FreezeDefinitions();
 
 // White-box tests and tools: back to the state at load.
 void ResetDefinitions();

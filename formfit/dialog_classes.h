@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-const char kCopyMoveDialogClass[] = "TInpComboDlg";
-const char kOptionGroupClass[] = "TMyGroupBox";
-const char kComboBoxClass[] = "TMyComboBox";
+const char kCopyMoveDialogClassName[] = "TInpComboDlg";
+const char kOptionGroupClassName[] = "TMyGroupBox";
+const char kComboBoxClassName[] = "TMyComboBox";
 // The unfolded copy options bring the dialog's third combo box.
 const LONG kUnfoldedComboBoxes = 3;

@@ -1,11 +1,11 @@
 #include "dialog_show.h"
 
 #include "definitions.h"
-#include "dialog_classes.h"
 #include "host_link.h"
 #include "layout.h"
 #include "matching.h"
 #include "position_memory.h"
+#include "show_plan.h"
 #include "watcher.h"
 
 namespace {
@@ -111,20 +111,17 @@ OwnersChange* FindOwnersChange(HWND window) {
     return nullptr;
 }
 
-void Lay(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent) {
-    LayoutPlan plan;
-    PlanLayout(window, def, bound, scale, insideParent, &plan);
-    ApplyLayoutPlan(plan);
-}
-
-void Finish(HWND dialog, const DialogDef& def) {
+// The remembered position, then the centring: the last steps of a show.
+void RestoreThenCentre(HWND dialog, const DialogDef& def) {
     RestoreDialogPosition(dialog, def);
     CenterDialog(dialog, def, HostMainWindow());
 }
 
 void RunDelayed(Pass& pass) {
-    Lay(pass.window, *pass.def, pass.bound, pass.scale, false);
-    Finish(pass.window, *pass.def);
+    LayoutPlan layout;
+    PlanLayout(pass.window, *pass.def, pass.bound, pass.scale, false, &layout);
+    ApplyLayoutPlan(layout);
+    RestoreThenCentre(pass.window, *pass.def);
 }
 
 // Answers true when the follow-up is done.
@@ -135,67 +132,40 @@ bool RunFollowUp(Pass& pass) {
     // open (the application's own hide would have ended the follow-up), and
     // its follow-up waits for the owner's restore.
     if (!StyleVisible(pass.window)) return !OwnerMinimised(pass.window);
-    if (!FindNthChild(pass.window, kComboBoxClass, kUnfoldedComboBoxes)) return false;
-    // Inside the group the box plays the dialog's part: the edits count its
-    // descendants and its own offsets move it.
-    DiscoverControls(pass.optionGroup, *pass.def, &pass.bound);
-    Lay(pass.optionGroup, *pass.def, pass.bound, pass.scale, true);
+    LayoutPlan layout;
+    if (!PlanFollowUp(pass.window, pass.optionGroup, *pass.def, pass.scale, &pass.bound, &layout)) return false;
+    ApplyLayoutPlan(layout);
     return true;
 }
 
 }  // namespace
 
 void OnDialogShown(HWND dialog, const char* className) {
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(dialog, &client);  // before anything changes
-    int index = SelectDialogDef(dialog, className);
-    if (index < 0) return;
-    const DialogDef& def = DefinitionAt(index);
-    LONG scale = ScaleFor(client.right - client.left, def);
-    BoundControls bound;
-    DiscoverControls(dialog, def, &bound);
+    ShowContext context = {HostMainWindow(), FileManagerIni(), nullptr};
+    ShowPlan plan;
+    PlanShow(dialog, className, context, &plan);
+    const DialogDef* def = AppliedDefinition(plan);
+    if (!def) return;
 
-    if (def.kind != DIALOG_COPYMOVE) {
-        if (def.waitMs > 0) {
-            Pass* pass = StartPass(PASS_DELAYED, dialog, def.waitMs);
-            if (!pass) return;
-            pass->def = &def;
-            pass->scale = scale;
-            CopyMemory(&pass->bound, &bound, sizeof(bound));
-            return;
-        }
-        Lay(dialog, def, bound, scale, false);
-        Finish(dialog, def);
+    if (plan.outcome == SHOW_LAYOUT_AFTER_WAIT) {
+        Pass* pass = StartPass(PASS_DELAYED, dialog, plan.waitMs);
+        if (!pass) return;
+        pass->def = def;
+        pass->scale = plan.scale;
+        CopyMemory(&pass->bound, &plan.bound, sizeof(plan.bound));
         return;
     }
 
-    if (CopyOptionsPinned(FileManagerIni())) {
-        // The unfolded dialog takes the pinned definition in place of this
-        // one, scaled as this one says, and needs no follow-up.
-        int pinned = FindDialogDefByKind(DIALOG_COPYMOVE_PINNED);
-        if (pinned < 0) return;
-        const DialogDef& pinnedDef = DefinitionAt(pinned);
-        DiscoverControls(dialog, pinnedDef, &bound);
-        Lay(dialog, pinnedDef, bound, scale, false);
-        Finish(dialog, pinnedDef);
-        return;
-    }
-
-    Lay(dialog, def, bound, scale, false);
-    // The follow-up waits for the options to unfold inside the option group;
-    // without a follow-up definition, or without a group to work in, it
-    // would have nothing to do, so it is not started.
-    int followUp = FindDialogDefByKind(DIALOG_COPYMOVE_POST);
-    HWND group = followUp >= 0 ? FindNthChild(dialog, kOptionGroupClass, 1) : nullptr;
-    if (group) {
+    ApplyLayoutPlan(plan.layout);
+    if (plan.optionGroup) {
         if (Pass* pass = StartPass(PASS_FOLLOW_UP, dialog, FOLLOW_UP_POLL_MS)) {
-            pass->def = &DefinitionAt(followUp);
-            pass->optionGroup = group;
-            pass->scale = scale;
+            pass->def = &DefinitionAt(plan.followUp);
+            pass->optionGroup = plan.optionGroup;
+            pass->scale = plan.scale;
             ZeroMemory(&pass->bound, sizeof(pass->bound));
         }
     }
-    Finish(dialog, def);
+    RestoreThenCentre(dialog, *def);
 }
 
 void OnDialogHidden(HWND window) {

@@ -1,5 +1,5 @@
-// What happens when a dialog is shown or hidden: the choice of definition,
-// the layout, position memory and centring, and the passes that come later
+// What happens when a dialog is shown or hidden: the show plan carried out
+// (the layout, position memory and centring) and the passes that come later
 // (the delayed layout of a /WAIT definition, the follow-up on the copy/move
 // dialog). Everything here runs on the file manager's user-interface thread,
 // inside the watcher's hooks: a pass is a window timer on its dialog, which

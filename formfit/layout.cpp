@@ -37,8 +37,6 @@ Placement Moved(const Placement& p, const LayoutStep& step) {
     return moved;
 }
 
-bool WantsCentring(DWORD flags) { return (flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT)) != 0; }
-
 RECT ToRect(const Placement& p) {
     RECT r = {p.left, p.top, Shifted(p.left, p.width), Shifted(p.top, p.height)};
     return r;
@@ -112,14 +110,26 @@ bool StepTarget(const LayoutStep& step, Placement* to) {
     return true;
 }
 
-void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
+namespace {
+
+void ApplySteps(const LayoutPlan& plan, const LayoutCalls& calls, WindowTextWriter write) {
     LONG count = plan.stepCount < MAX_LAYOUT_STEPS ? plan.stepCount : LONG(MAX_LAYOUT_STEPS);
     for (LONG i = 0; i < count; ++i) {
         const LayoutStep& step = plan.steps[i];
-        Placement to;
-        if (step.moves && StepTarget(step, &to)) MoveWindow(step.window, to.left, to.top, to.width, to.height, TRUE);
+        if (step.moves) {
+            Placement to;
+            if (!StepTarget(step, &to)) {
+                if (calls.gone) calls.gone(calls.context, step);
+            } else if (calls.move) {
+                calls.move(calls.context, step, to);
+            } else {
+                MoveWindow(step.window, to.left, to.top, to.width, to.height, TRUE);
+            }
+        }
         if (step.text) {
-            if (write) {
+            if (calls.text) {
+                calls.text(calls.context, step);
+            } else if (write) {
                 write(step.window, step.text);
             } else {
                 SetWindowTextW(step.window, step.text);
@@ -127,6 +137,17 @@ void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
         }
     }
 }
+
+}  // namespace
+
+void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
+    const LayoutCalls library = {nullptr, nullptr, nullptr, nullptr};
+    ApplySteps(plan, library, write);
+}
+
+void ApplyLayoutPlanThrough(const LayoutPlan& plan, const LayoutCalls& calls) { ApplySteps(plan, calls, nullptr); }
+
+bool WantsCentring(DWORD flags) { return (flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT)) != 0; }
 
 bool CentredRect(const RECT& own, const RECT& over, DWORD flags, RECT* out) {
     if (!WantsCentring(flags)) return false;
@@ -169,9 +190,54 @@ void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
     MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
 }
 
+namespace {
+
+// The last answer read from the file manager's INI file, with what the file
+// looked like then. The profile functions read and scan the whole file at
+// every call, and the file manager's settings run to many kilobytes: the
+// value is read again only when the file's last-write time or size changed.
+struct PinnedAnswer {
+    bool valid;
+    bool pinned;
+    FILETIME written;
+    DWORD sizeHigh, sizeLow;
+    wchar_t path[MAX_PATH];
+};
+PinnedAnswer g_pinnedAnswer;
+
+// A path that names the same file for the profile functions as for the file
+// functions: one with a drive or a server. The profile functions look for
+// any other name in the Windows folder.
+bool IsFullPath(const wchar_t* path) {
+    if (path[0] == L'\\' && path[1] == L'\\') return true;
+    return path[0] && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
+}  // namespace
+
 bool CopyOptionsPinned(const wchar_t* fileManagerIni) {
     // Without COMMANDER_INI there is no setting to read (an empty file name
     // would make the profile functions look elsewhere).
     if (!fileManagerIni || !fileManagerIni[0]) return false;
-    return GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", 0, fileManagerIni) == 1;
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    bool known = IsFullPath(fileManagerIni) && lstrlenW(fileManagerIni) < MAX_PATH &&
+                 GetFileAttributesExW(fileManagerIni, GetFileExInfoStandard, &file) &&
+                 !(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    PinnedAnswer& last = g_pinnedAnswer;
+    if (known && last.valid && lstrcmpiW(last.path, fileManagerIni) == 0 &&
+        CompareFileTime(&last.written, &file.ftLastWriteTime) == 0 && last.sizeHigh == file.nFileSizeHigh &&
+        last.sizeLow == file.nFileSizeLow)
+        return last.pinned;
+    bool pinned = GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", 0, fileManagerIni) == 1;
+    last.valid = known;
+    if (known) {
+        last.pinned = pinned;
+        last.written = file.ftLastWriteTime;
+        last.sizeHigh = file.nFileSizeHigh;
+        last.sizeLow = file.nFileSizeLow;
+        lstrcpynW(last.path, fileManagerIni, MAX_PATH);
+    }
+    return pinned;
 }
+
+void ForgetCopyOptionsAnswer() { ZeroMemory(&g_pinnedAnswer, sizeof(g_pinnedAnswer)); }

@@ -70,6 +70,23 @@ bool StepTarget(const LayoutStep& step, Placement* to);
 // by an earlier step of its parent still gets exactly its offsets.
 void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write = nullptr);
 
+// The calls that make a plan's changes for a tool that checks each one
+// (formfit-spy's preview, from outside the dialog's process). A null call
+// makes the change as the library makes it (or, for `gone`, skips it).
+struct LayoutCalls {
+    void* context;
+    // Moves the step's window to `to`, in the step's coordinates.
+    void (*move)(void* context, const LayoutStep& step, const Placement& to);
+    // The step's window is gone when its move comes.
+    void (*gone)(void* context, const LayoutStep& step);
+    // Gives the step's window the step's text.
+    void (*text)(void* context, const LayoutStep& step);
+};
+// Applies a plan as ApplyLayoutPlan does, each change made through `calls`.
+void ApplyLayoutPlanThrough(const LayoutPlan& plan, const LayoutCalls& calls);
+
+// True when the flags ask for any centring (/CENTER bits 1, 2 or 4).
+bool WantsCentring(DWORD flags);
 // The dialog's rectangle `own` centred over `over` by the centring flags
 // (horizontally, vertically, or both); false when the flags ask for no
 // centring.
@@ -88,5 +105,9 @@ void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow);
 
 // True when the file manager shows its copy options unfolded: ShowCopyOptions
 // in section Configuration of `fileManagerIni` is exactly 1. An empty path
-// reads nothing.
+// reads nothing. The file is read again only when its last-write time or
+// size changed since the last read (a name without drive or server is read
+// every time).
 bool CopyOptionsPinned(const wchar_t* fileManagerIni);
+// White-box tests and tools: the next answer is read from the file.
+void ForgetCopyOptionsAnswer();

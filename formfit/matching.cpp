@@ -1,6 +1,8 @@
 // Dialog matching: class equality, then the definition's conditions in order;
-// and the binding of a definition's edits to the dialog's controls. All of it
-// runs inside the watcher's hooks on the file manager's user-interface thread.
+// and the binding of a definition's edits to the dialog's controls. The
+// library runs it inside the watcher's hooks on the file manager's
+// user-interface thread; formfit-spy runs the same code from outside the
+// file manager's process.
 #include "matching.h"
 
 namespace {
@@ -29,11 +31,9 @@ struct Discovery {
     BoundControls* bound;
 };
 
-BOOL CALLBACK DiscoverVisit(HWND child, LPARAM parameter) {
-    Discovery* discovery = reinterpret_cast<Discovery*>(parameter);
+// One descendant of the discovery's container, in enumeration order.
+void DiscoverOne(Discovery* discovery, HWND child, const char* className) {
     const DialogDef& def = *discovery->def;
-    char className[CLASS_NAME_BYTES];
-    if (!ReadClassName(child, className, CLASS_NAME_BYTES)) return TRUE;
     for (LONG g = 0; g < GroupCountOf(def); ++g) {
         const ControlGroup& group = def.groups[g];
         if (!SameClass(className, group.className)) continue;
@@ -42,8 +42,29 @@ BOOL CALLBACK DiscoverVisit(HWND child, LPARAM parameter) {
             if (group.edits[e].index == found) discovery->bound->windows[g][e] = child;
         }
     }
+}
+
+BOOL CALLBACK DiscoverVisit(HWND child, LPARAM parameter) {
+    char className[CLASS_NAME_BYTES];
+    if (ReadClassName(child, className, CLASS_NAME_BYTES))
+        DiscoverOne(reinterpret_cast<Discovery*>(parameter), child, className);
     return TRUE;  // every descendant is visited
 }
+
+BOOL CALLBACK WalkVisit(HWND child, LPARAM parameter) {
+    DescendantWalk* walk = reinterpret_cast<DescendantWalk*>(parameter);
+    if (walk->count >= MAX_WALKED_WINDOWS) {
+        walk->complete = false;
+        return FALSE;  // it serves no test: the rest need not be read
+    }
+    WalkedWindow& entry = walk->windows[walk->count++];
+    entry.window = child;
+    ReadClassName(child, entry.className, CLASS_NAME_BYTES);  // "" when unreadable
+    return TRUE;
+}
+
+// The walk when it stands for a walk below `window`.
+bool Serves(const DescendantWalk* walk, HWND window) { return walk && walk->complete && walk->root == window && window; }
 
 // True when `pattern` occurs as a contiguous run in `text`.
 bool Contains(const wchar_t* text, int textLength, const wchar_t* pattern, int patternLength) {
@@ -69,10 +90,27 @@ bool ReadClassName(HWND window, char* out, int outBytes) {
     return out[0] != 0;
 }
 
-HWND FindNthChild(HWND window, const char* className, LONG position) {
+void WalkDescendants(HWND root, DescendantWalk* walk) {
+    walk->root = root;
+    walk->count = 0;
+    walk->complete = true;
+    if (root) EnumChildWindows(root, WalkVisit, reinterpret_cast<LPARAM>(walk));
+}
+
+HWND FindNthChild(HWND window, const char* className, LONG position, const DescendantWalk* walk) {
     // The child enumeration of a null window would walk every top-level
     // window of the desktop; a search below no window finds nothing.
     if (!window || position <= 0) return nullptr;
+    if (Serves(walk, window)) {
+        const char* wanted = className ? className : "";
+        LONG count = 0;
+        for (LONG i = 0; i < walk->count; ++i) {
+            const WalkedWindow& entry = walk->windows[i];
+            if (!entry.className[0] || !SameClass(entry.className, wanted)) continue;
+            if (++count == position) return entry.window;
+        }
+        return nullptr;
+    }
     ChildSearch search;
     search.found = nullptr;
     search.wantedClass[0] = 0;
@@ -107,9 +145,13 @@ bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read) {
     return Contains(text, textLength, wanted, wantedLength);
 }
 
-bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read) {
+HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk) {
     HWND base = condition.onParent ? GetParent(dialog) : dialog;
-    HWND target = condition.index > 0 ? FindNthChild(base, condition.className, condition.index) : base;
+    return condition.index > 0 ? FindNthChild(base, condition.className, condition.index, walk) : base;
+}
+
+bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read, const DescendantWalk* walk) {
+    HWND target = ConditionTarget(condition, dialog, walk);
     switch (condition.type) {
         case COND_VISIBLE:
             return target && Visible(target);
@@ -126,11 +168,15 @@ bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextRea
     }
 }
 
-bool ConditionsHold(HWND window, const DialogDef& def, WindowTextReader read) {
+int FirstFailingCondition(HWND window, const DialogDef& def, WindowTextReader read, const DescendantWalk* walk) {
     for (LONG i = 0; i < ConditionCountOf(def); ++i) {
-        if (!ConditionHolds(def.conditions[i], window, read)) return false;
+        if (!ConditionHolds(def.conditions[i], window, read, walk)) return (int)i;
     }
-    return true;
+    return -1;
+}
+
+bool ConditionsHold(HWND window, const DialogDef& def, WindowTextReader read) {
+    return FirstFailingCondition(window, def, read) < 0;
 }
 
 int SelectDialogDef(HWND window, const char* className, WindowTextReader read) {
@@ -145,9 +191,14 @@ int SelectDialogDef(HWND window, const char* className, WindowTextReader read) {
     return -1;
 }
 
-void DiscoverControls(HWND container, const DialogDef& def, BoundControls* bound) {
+void DiscoverControls(HWND container, const DialogDef& def, BoundControls* bound, const DescendantWalk* walk) {
     ZeroMemory(bound, sizeof(*bound));
     if (!container) return;  // never walk the top-level windows
     Discovery discovery = {&def, bound};
+    if (Serves(walk, container)) {
+        for (LONG i = 0; i < walk->count; ++i)
+            if (walk->windows[i].className[0]) DiscoverOne(&discovery, walk->windows[i].window, walk->windows[i].className);
+        return;
+    }
     EnumChildWindows(container, DiscoverVisit, reinterpret_cast<LPARAM>(&discovery));
 }

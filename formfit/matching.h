@@ -1,6 +1,8 @@
 // Which definition applies to a window being shown (its class must equal the
 // definition's class and every condition of the definition must hold), and
-// which controls of the dialog its edits bind to.
+// which controls of the dialog its edits bind to. Each test can work from one
+// walk of the dialog's descendants taken beforehand, so that a show walks
+// them once for its conditions and its discovery together.
 #pragma once
 
 #include <windows.h>
@@ -19,22 +21,54 @@ bool SameClass(const char* className, const char* wanted);
 // outBytes - 1); answers false when it cannot be read or is empty.
 bool ReadClassName(HWND window, char* out, int outBytes);
 
+enum {
+    MAX_WALKED_WINDOWS = 512,  // descendants one walk holds; a dialog with more is walked by each test
+};
+
+// A window's descendants at any depth, in the order the child enumeration
+// delivers them, each with its class name ("" when it could not be read:
+// such a window matches no class), as one walk found them.
+struct WalkedWindow {
+    HWND window;
+    char className[CLASS_NAME_BYTES];
+};
+struct DescendantWalk {
+    HWND root;
+    LONG count;
+    bool complete;  // false: the root had more descendants than the walk holds, and it serves no test
+    WalkedWindow windows[MAX_WALKED_WINDOWS];
+};
+// Walks the descendants of `root` once (a null root has none: the top-level
+// windows are never walked).
+void WalkDescendants(HWND root, DescendantWalk* walk);
+
 // The index of the first definition, in index order, whose class equals
 // `className` and whose conditions hold for `window`; -1 when none does.
 int SelectDialogDef(HWND window, const char* className, WindowTextReader read = nullptr);
 
 // True when every condition of `def` holds for `window`.
 bool ConditionsHold(HWND window, const DialogDef& def, WindowTextReader read = nullptr);
+// The first condition of `def` that does not hold for `window` (the
+// conditions are tested in order, and no further once one fails), or -1
+// when all hold. `walk`, when it is a complete walk of `window`, serves the
+// conditions whose base is the dialog.
+int FirstFailingCondition(HWND window, const DialogDef& def, WindowTextReader read = nullptr,
+                          const DescendantWalk* walk = nullptr);
 // One condition: its base is the dialog, or the dialog's parent (its owner,
 // for a top-level dialog) with /PARENT.
-bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read = nullptr);
+bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read = nullptr,
+                    const DescendantWalk* walk = nullptr);
+// The window a condition tests: the Nth descendant of its base of its
+// class, or with an index of 0 or less the base itself; null when absent.
+HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk = nullptr);
 
 // The `position`-th (1-based) descendant of `window` whose class equals
 // `className`, in the order the child enumeration delivers them, at any
 // depth; null when there are fewer, when `position` is 0 or less, or when
 // `window` is null (a search below no window finds nothing: it never walks
-// the top-level windows).
-HWND FindNthChild(HWND window, const char* className, LONG position);
+// the top-level windows). A complete walk of `window` serves in place of a
+// walk of its own.
+HWND FindNthChild(HWND window, const char* className, LONG position, const DescendantWalk* walk = nullptr);
 
 // The text test of a condition: an empty pattern asks for an empty window
 // text, any other pattern for a window text that contains it, ignoring case.
@@ -51,5 +85,6 @@ struct BoundControls {
 
 // Binds edit e of group g of `def` to the Nth descendant of `container` of
 // the group's class, N being the edit's index (1-based, in enumeration order,
-// at any depth). A null container binds nothing.
-void DiscoverControls(HWND container, const DialogDef& def, BoundControls* bound);
+// at any depth). A null container binds nothing. A complete walk of
+// `container` serves in place of a walk of its own.
+void DiscoverControls(HWND container, const DialogDef& def, BoundControls* bound, const DescendantWalk* walk = nullptr);

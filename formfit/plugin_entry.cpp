@@ -1,8 +1,11 @@
 // The library's two entries: the platform's DllMain and the host's
 // Quorvel_PluginInit.
+#include "plugin_entry.h"
+
 #include <windows.h>
 
 #include "../host/host_ops.h"
+
 #include "activation.h"
 #include "commands.h"
 #include "host_link.h"
@@ -23,12 +26,38 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     return TRUE;
 }
 
+namespace {
+
+// Windows refused the few bytes of code through which it enters our hooks:
+// no dialog will be touched, and the user is told why. ModifyDialogs acts
+// only once, so this is said once.
+void ReportNoWatcher(DWORD error) {
+    const DWORD kDynamicCodeBlocked = 1655;  // ERROR_DYNAMIC_CODE_BLOCKED
+    wchar_t text[320];
+    if (error == kDynamicCodeBlocked) {
+        lstrcpynW(text,
+                  L"ModifyDialogs: the dialogs stay as they are. This program does not allow new program code in its "
+                  L"memory (a Windows protection setting), and formfit needs a few bytes of it to watch the dialogs.",
+                  320);
+    } else {
+        wsprintfW(text,
+                  L"ModifyDialogs: the dialogs stay as they are. Windows refused formfit the memory it needs to "
+                  L"watch the dialogs (error %lu).",
+                  error);
+    }
+    HostMessage(HostLinkCallback(), HOST_MESSAGE_ERROR, text);
+}
+
+}  // namespace
+
+int __stdcall ModifyDialogs(HostCall* call) {
+    if (!ActivateDefinitions(call ? call->args : 0)) return 0;
+    if (!StartWatcher()) ReportNoWatcher(GetLastError());
+    return 0;
+}
+
 extern "C" __declspec(dllexport) int __stdcall Quorvel_PluginInit(HostInitInfo* info) {
     if (!info) return 0;
     SetHostLink(info->callback, info->mainWindow);
-    HostCallback host = info->callback;
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"ModifyDialogs", ModifyDialogs);
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"AddControl", AddControl);
-    HostRegister(host, HOST_ROUTINE_COMMAND, L"AddDialog", AddDialog);
-    return HostRegister(host, HOST_ROUTINE_COMMAND, L"AddCondition", AddCondition);
+    return RegisterCommands(info->callback, ModifyDialogs);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../formfit/commands.h"
+#include "../formfit/definition_phase.h"
 #include "../formfit/definitions.h"
 #include "console_text.h"
 #include "host_side.h"
@@ -49,7 +50,7 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
             }
             out->modifyLine = number;
             out->narrow = ModifyDialogsWantsNarrow(rest.c_str());
-            out->builtIn = FreezeDefinitions(out->narrow);
+            out->builtIn = EndDefinitionPhase(out->narrow);
             continue;
         }
         if (out->modifyLine) {
@@ -67,6 +68,6 @@ bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::ws
         }
     }
     // A file without ModifyDialogs is explained as if it ended with one.
-    if (!out->modifyLine) out->builtIn = FreezeDefinitions(false);
+    if (!out->modifyLine) out->builtIn = EndDefinitionPhase(false);
     return true;
 }

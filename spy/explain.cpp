@@ -9,6 +9,7 @@
 #include "../formfit/matching.h"
 #include "../formfit/monitor_fit.h"
 #include "../formfit/position_memory.h"
+#include "../formfit/show_plan.h"
 #include "console_text.h"
 #include "windows_outside.h"
 
@@ -31,12 +32,6 @@ std::wstring DefinitionName(const DefinitionsFile& file, int index) {
     if (index >= 0 && index < (int)file.lines.size()) return name + Format(L" (line %d)", file.lines[index]);
     if (file.builtIn) return name + L" (built-in)";
     return name;
-}
-
-// The window a condition looks at, as formfit finds it.
-HWND ConditionTarget(const DialogCondition& c, HWND dialog) {
-    HWND base = c.onParent ? GetParent(dialog) : dialog;
-    return c.index > 0 ? FindNthChild(base, c.className, c.index) : base;
 }
 
 std::wstring ConditionWindowName(const DialogCondition& c) {
@@ -73,14 +68,6 @@ std::wstring WhyFails(const DialogCondition& c, HWND dialog) {
         }
         default: return name + L" does not pass";
     }
-}
-
-// The first condition of a definition that fails, or -1 when all hold.
-int FirstFailing(const DialogDef& def, HWND dialog) {
-    LONG count = def.conditionCount < MAX_CONDITIONS ? def.conditionCount : LONG(MAX_CONDITIONS);
-    for (LONG i = 0; i < count; ++i)
-        if (!ConditionHolds(def.conditions[i], dialog, ReadTextOutside)) return (int)i;
-    return -1;
 }
 
 // What the edits of a definition are bound to, for naming the plan's windows.
@@ -191,43 +178,39 @@ RECT RectAfter(const LayoutPlan& plan, HWND dialog) {
 }
 
 // Prints the centring and answers where the dialog goes (false: it stays).
-bool Centring(HWND dialog, const DialogDef& def, HWND mainWindow, const RECT& own, RECT* out) {
-    const DWORD centring = FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT;
-    if (!(def.flags & centring)) {
+bool Centring(const ShowPlan& plan, const RECT& own, RECT* out) {
+    if (!plan.centring) {
         PrintOut(L"  centring: none");
         return false;
     }
-    bool onParent = (def.flags & FLAG_CENTER_ON_PARENT) != 0;
-    HWND reference = CentringReference(dialog, def, mainWindow);
+    bool onParent = (plan.centring & FLAG_CENTER_ON_PARENT) != 0;
+    HWND reference = plan.centreOver;
     std::wstring over = onParent ? L"the parent" : L"the main window (the dialog's root owner)";
     RECT overRect, monitor;
     if (!CentringPlace(reference, &overRect, &monitor)) {
-        PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L", which is missing: the dialog stays");
+        PrintOut(L"  centring: " + CentringWords(plan.centring) + L" over " + over + L", which is missing: the dialog stays");
         return false;
     }
     // Centred as the library centres: kept wholly on the reference window's
     // monitor.
-    if (!CentredOnMonitor(reference, own, def.flags, out)) {
+    if (!CentredOnMonitor(reference, own, plan.centring, out)) {
         PrintOut(L"  centring: none");
         return false;
     }
     // A minimised window is centred over where it will be restored.
     const std::wstring minimised =
         IsIconic(reference) ? L", minimised: over its restored place " + DescribeRect(overRect) : L"";
-    PrintOut(L"  centring: " + CentringWords(def.flags) + L" over " + over + L" " + HandleText(reference) + L" " +
+    PrintOut(L"  centring: " + CentringWords(plan.centring) + L" over " + over + L" " + HandleText(reference) + L" " +
              Quoted(TextOutside(reference)) + minimised + L": " + DescribeRect(own) + L" -> " + DescribeRect(*out));
     return true;
 }
 
-void PrintWait(const DialogDef& def) {
-    if (def.kind == DIALOG_COPYMOVE) {
-        if (def.waitMs > 0) PrintOut(L"  wait: none (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_WAIT) +
-                                     Format(L":%ld is not consulted for the copy/move dialog)", def.waitMs));
-        else PrintOut(L"  wait: none");
-        return;
-    }
-    if (def.waitMs > 0)
-        PrintOut(Format(L"  wait: %ld ms after the show; then the layout, the restore and the centring", def.waitMs));
+void PrintWait(const ShowPlan& plan, const DialogDef& selected) {
+    if (plan.waitMs > 0)
+        PrintOut(Format(L"  wait: %ld ms after the show; then the layout, the restore and the centring", plan.waitMs));
+    else if (plan.copyMove && selected.waitMs > 0)
+        PrintOut(L"  wait: none (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_WAIT) +
+                 Format(L":%ld is not consulted for the copy/move dialog)", selected.waitMs));
     else PrintOut(L"  wait: none");
 }
 
@@ -244,8 +227,8 @@ void PrintSection(const std::wstring& positionFile, const wchar_t* section) {
                     (LONG)GetPrivateProfileIntW(section, L"Height", -1, positionFile.c_str())));
 }
 
-void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
-    DWORD save = def.flags & FLAG_SAVE_MASK;
+void PrintPositionMemory(const ShowPlan& plan, const ExplainOptions& options) {
+    DWORD save = plan.saveBits;
     if (!save) {
         PrintOut(L"  position memory: none (no " + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) + L" bits)");
         return;
@@ -257,7 +240,7 @@ void PrintPositionMemory(const DialogDef& def, const ExplainOptions& options) {
     if (save & FLAG_SAVE_HEIGHT) what += L" height";
     PrintOut(L"  position memory: " + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) + Format(L" bits %lu restore", save) +
              what);
-    DWORD layoutHash = ComputeLayoutHash(def);
+    DWORD layoutHash = plan.layoutHash;
     char resolution[16];
     ResolutionTextNow(resolution, 16);
     wchar_t layoutSection[SECTION_NAME_CHARS], resolutionSection[SECTION_NAME_CHARS];
@@ -336,35 +319,49 @@ void TextChecked(HWND window, const wchar_t* text, const std::wstring& change, P
     }
 }
 
-// The plan carried out as formfit carries it out (each move to the step's
-// target from the window's rectangle as it stands when the step comes, then
-// the text), with every call's result checked.
+// A preview's changes, made through the library's own apply code with each
+// call checked.
+struct CheckedApply {
+    HWND container;
+    std::wstring containerName;
+    const Bound* bound;
+    PreviewTally* tally;
+
+    std::wstring NameOf(const LayoutStep& step) const { return WindowName(step.window, container, containerName, *bound); }
+
+    static void Move(void* context, const LayoutStep& step, const Placement& to) {
+        CheckedApply* self = static_cast<CheckedApply*>(context);
+        if (to.width <= 0 || to.height <= 0) {
+            // Windows takes such a move and leaves the window without room
+            // to draw in; the preview refuses it and says so.
+            ++self->tally->changes;
+            Refused(self->tally, self->NameOf(step) + L": move",
+                    Format(L"it would make the window %ld wide and %ld high", to.width, to.height), 0);
+            return;
+        }
+        MoveChecked(step.window, to.left, to.top, to.width, to.height, self->NameOf(step) + L": move", self->tally);
+    }
+    static void Gone(void* context, const LayoutStep& step) {
+        CheckedApply* self = static_cast<CheckedApply*>(context);
+        ++self->tally->changes;
+        Refused(self->tally, self->NameOf(step) + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE),
+                ERROR_INVALID_WINDOW_HANDLE);
+    }
+    static void Text(void* context, const LayoutStep& step) {
+        CheckedApply* self = static_cast<CheckedApply*>(context);
+        HWND container = self->container;
+        bool title = step.window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
+        TextChecked(step.window, step.text,
+                    (title ? std::wstring(L"title") : self->NameOf(step) + L": text") + L" " + Quoted(step.text),
+                    self->tally);
+    }
+};
+
 void ApplyPlanChecked(const LayoutPlan& plan, HWND container, const std::wstring& containerName, const Bound& bound,
                       PreviewTally* tally) {
-    for (LONG i = 0; i < plan.stepCount && i < MAX_LAYOUT_STEPS; ++i) {
-        const LayoutStep& step = plan.steps[i];
-        std::wstring name = WindowName(step.window, container, containerName, bound);
-        if (step.moves) {
-            Placement to;
-            if (!StepTarget(step, &to)) {
-                ++tally->changes;
-                Refused(tally, name + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE), ERROR_INVALID_WINDOW_HANDLE);
-            } else if (to.width <= 0 || to.height <= 0) {
-                // Windows takes such a move and leaves the window without room
-                // to draw in; the preview refuses it and says so.
-                ++tally->changes;
-                Refused(tally, name + L": move",
-                        Format(L"it would make the window %ld wide and %ld high", to.width, to.height), 0);
-            } else {
-                MoveChecked(step.window, to.left, to.top, to.width, to.height, name + L": move", tally);
-            }
-        }
-        if (step.text && step.text[0]) {
-            bool title = step.window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
-            TextChecked(step.window, step.text, (title ? std::wstring(L"title") : name + L": text") + L" " + Quoted(step.text),
-                        tally);
-        }
-    }
+    CheckedApply apply = {container, containerName, &bound, tally};
+    LayoutCalls calls = {&apply, CheckedApply::Move, CheckedApply::Gone, CheckedApply::Text};
+    ApplyLayoutPlanThrough(plan, calls);
 }
 
 }  // namespace
@@ -377,11 +374,12 @@ HWND MainWindowOf(HWND dialog) {
 int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options) {
     char className[CLASS_NAME_BYTES];
     if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(dialog, &client);  // before anything changes, as at a show
-    LONG clientWidth = client.right - client.left;
-    int count = DefinitionCount();
-    int selected = SelectDialogDef(dialog, className, ReadTextOutside);
+    HWND mainWindow = MainWindowOf(dialog);
+    // What formfit decides at a show of this dialog, as it stands now.
+    ShowContext context = {mainWindow, options.fileManagerIni.c_str(), ReadTextOutside};
+    static ShowPlan plan;  // large: kept out of the stack
+    PlanShow(dialog, className, context, &plan);
+    int selected = plan.selected;
 
     PrintOut(selected >= 0 ? Format(L"definition %d applies", selected + 1) : std::wstring(L"no definition applies"));
     PrintOut(L"  dialog " + HandleText(dialog) + L" class " + Wide(className) + L" caption " +
@@ -392,97 +390,80 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
         else if (file.builtIn)
             PrintOut(std::wstring(L"  the built-in copy/move layout, ") + (file.narrow ? L"narrow" : L"standard"));
     }
-    int sameClass = 0;
-    for (int i = 0; i < count && (selected < 0 || i < selected); ++i) {
-        const DialogDef& def = DefinitionAt(i);
-        if (!className[0] || !SameClass(className, def.className)) continue;
-        if (sameClass++ == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
-        int failing = FirstFailing(def, dialog);
-        if (failing < 0) {
-            PrintOut(L"  " + DefinitionName(file, i) + L": all conditions hold");  // cannot happen before the selected one
-            continue;
-        }
-        const DialogCondition& c = def.conditions[failing];
-        PrintOut(L"  " + DefinitionName(file, i) + Format(L": condition %d (", failing + 1) + ConditionWindowName(c) +
-                 L" " + ConditionWanted(c) + L") fails: " + WhyFails(c, dialog));
+    for (int r = 0; r < plan.rejectedCount; ++r) {
+        if (r == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
+        const RejectedDefinition& rejected = plan.rejected[r];
+        const DialogCondition& c = DefinitionAt(rejected.definition).conditions[rejected.condition];
+        PrintOut(L"  " + DefinitionName(file, rejected.definition) + Format(L": condition %d (", rejected.condition + 1) +
+                 ConditionWindowName(c) + L" " + ConditionWanted(c) + L") fails: " + WhyFails(c, dialog));
     }
     if (selected < 0) {
-        if (!sameClass) PrintOut(L"  no definition is for the class " + Wide(className));
+        if (!plan.rejectedCount) PrintOut(L"  no definition is for the class " + Wide(className));
         return 1;
     }
 
     const DialogDef& def = DefinitionAt(selected);
-    LONG scale = ScaleFor(clientWidth, def);
-    HWND mainWindow = MainWindowOf(dialog);
     PrintOut(L"layout at a show");
-    PrintOut(Format(L"  client width %ld: scale %ld/%d", clientWidth, scale, (int)REFERENCE_CLIENT_WIDTH) +
+    PrintOut(Format(L"  client width %ld: scale %ld/%d", plan.clientWidth, plan.scale, (int)REFERENCE_CLIENT_WIDTH) +
              ((def.flags & FLAG_NOSCALE) ? L" (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_NOSCALE) + L")" : L""));
-    if (def.kind == DIALOG_COPYMOVE) PrintOut(L"  kind DIALOG_COPYMOVE: the file manager's copy/move dialog");
+    if (plan.copyMove) PrintOut(L"  kind DIALOG_COPYMOVE: the file manager's copy/move dialog");
 
-    const DialogDef* applied = &def;
-    if (def.kind == DIALOG_COPYMOVE && CopyOptionsPinned(options.fileManagerIni.c_str())) {
-        int pinned = FindDialogDefByKind(DIALOG_COPYMOVE_PINNED);
-        if (pinned < 0) {
-            PrintOut(L"  copy options pinned (ShowCopyOptions=1), and no DIALOG_COPYMOVE_PINNED definition: nothing changes");
-            return 0;
-        }
-        applied = &DefinitionAt(pinned);
-        PrintOut(L"  copy options pinned (ShowCopyOptions=1): " + DefinitionName(file, pinned) +
+    if (plan.outcome == SHOW_PINNED_UNDEFINED) {
+        PrintOut(L"  copy options pinned (ShowCopyOptions=1), and no DIALOG_COPYMOVE_PINNED definition: nothing changes");
+        return 0;
+    }
+    if (plan.pinned) {
+        PrintOut(L"  copy options pinned (ShowCopyOptions=1): " + DefinitionName(file, plan.applied) +
                  L", DIALOG_COPYMOVE_PINNED, is applied in its place, at this scale");
-    } else if (def.kind == DIALOG_COPYMOVE) {
+    } else if (plan.copyMove) {
         PrintOut(options.fileManagerIni.empty() ? L"  copy options not pinned (no file manager INI file: set COMMANDER_INI or give --ini)"
                                                 : L"  copy options not pinned (ShowCopyOptions is not 1)");
     }
 
+    const DialogDef& applied = DefinitionAt(plan.applied);
     Bound bound;
-    bound.def = applied;
-    DiscoverControls(dialog, *applied, &bound.controls);
-    static LayoutPlan plan;  // large: kept out of the stack
-    PlanLayout(dialog, *applied, bound.controls, scale, false, &plan);
+    bound.def = &applied;
+    CopyMemory(&bound.controls, &plan.bound, sizeof(plan.bound));
     PrintEdits(bound);
-    PrintPlan(plan, nullptr, dialog, L"the dialog", bound);
+    PrintPlan(plan.layout, nullptr, dialog, L"the dialog", bound);
 
     // The follow-up on the copy/move dialog, inside its option group, once
-    // the options have unfolded (the dialog then has a third combo box).
-    int post = def.kind == DIALOG_COPYMOVE && applied == &def ? FindDialogDefByKind(DIALOG_COPYMOVE_POST) : -1;
-    HWND box = post >= 0 ? FindNthChild(dialog, kOptionGroupClass, 1) : nullptr;
-    bool unfolded = box && FindNthChild(dialog, kComboBoxClass, 3) != nullptr;
+    // the options have unfolded.
+    const std::wstring groupName = Wide(kOptionGroupClassName) + L" 1";
     Bound postBound = {};
     static LayoutPlan postPlan;
     postPlan.stepCount = 0;
-    if (post >= 0) {
-        PrintOut(L"follow-up: " + DefinitionName(file, post) +
-                 L", DIALOG_COPYMOVE_POST, inside the dialog's first TMyGroupBox once it has a third TMyComboBox");
-        if (!box) PrintOut(L"  the dialog has no TMyGroupBox: nothing happens");
-        else if (!unfolded) PrintOut(L"  the dialog has no third TMyComboBox yet: the follow-up waits for it");
-        else {
-            postBound.def = &DefinitionAt(post);
-            DiscoverControls(box, *postBound.def, &postBound.controls);
-            PlanLayout(box, *postBound.def, postBound.controls, scale, true, &postPlan);
+    bool unfolded = false;
+    if (plan.followUp >= 0) {
+        PrintOut(L"follow-up: " + DefinitionName(file, plan.followUp) + L", DIALOG_COPYMOVE_POST, inside the dialog's first " +
+                 Wide(kOptionGroupClassName) + Format(L" once it has a third %ls", Wide(kComboBoxClassName).c_str()));
+        postBound.def = &DefinitionAt(plan.followUp);
+        if (!plan.optionGroup) {
+            PrintOut(L"  the dialog has no " + Wide(kOptionGroupClassName) + L": nothing happens");
+        } else if (!(unfolded = PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls,
+                                             &postPlan))) {
+            PrintOut(L"  the dialog has no third " + Wide(kComboBoxClassName) + L" yet: the follow-up waits for it");
+        } else {
             PrintEdits(postBound);
-            PrintPlan(postPlan, &plan, box, L"TMyGroupBox 1", postBound);
+            PrintPlan(postPlan, &plan.layout, plan.optionGroup, groupName, postBound);
         }
     }
 
     PrintOut(L"after the layout");
     RECT centred;
-    bool centres = Centring(dialog, *applied, mainWindow, RectAfter(plan, dialog), &centred);
-    PrintWait(def);
-    PrintPositionMemory(*applied, options);
+    bool centres = Centring(plan, RectAfter(plan.layout, dialog), &centred);
+    PrintWait(plan, def);
+    PrintPositionMemory(plan, options);
 
     if (!options.preview) return 0;
     PreviewTally tally;
-    ApplyPlanChecked(plan, dialog, L"the dialog", bound, &tally);
-    if (unfolded) {
-        // Planned anew now that the main layout stands, as the follow-up does.
-        DiscoverControls(box, *postBound.def, &postBound.controls);
-        PlanLayout(box, *postBound.def, postBound.controls, scale, true, &postPlan);
-        ApplyPlanChecked(postPlan, box, L"TMyGroupBox 1", postBound, &tally);
-    }
+    ApplyPlanChecked(plan.layout, dialog, L"the dialog", bound, &tally);
+    // Planned anew now that the main layout stands, as the follow-up does.
+    if (unfolded && PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls, &postPlan))
+        ApplyPlanChecked(postPlan, plan.optionGroup, groupName, postBound, &tally);
     if (centres) {
         RECT own;
-        HWND reference = CentringReference(dialog, *applied, mainWindow);
-        if (GetWindowRect(dialog, &own) && CentredOnMonitor(reference, own, applied->flags, &centred))
+        if (GetWindowRect(dialog, &own) && CentredOnMonitor(plan.centreOver, own, plan.centring, &centred))
             MoveChecked(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top,
                         L"the dialog: centring", &tally);
     }

@@ -1,6 +1,9 @@
 #include "host_side.h"
 
 #include "../formfit/commands.h"
+#include "../formfit/definition_phase.h"
+#include "../formfit/definitions.h"
+#include "../formfit/host_link.h"
 
 namespace {
 
@@ -46,11 +49,18 @@ int __cdecl SpyCallback(int op, void* record) {
     }
 }
 
+// The spy's ModifyDialogs: the end of the definition phase as the library's
+// ends it, without position memory, hooks or threads.
+int __stdcall EndDefinitions(HostCall* call) {
+    if (!DefinitionsFrozen()) EndDefinitionPhase(DefinitionCount() == 0 && ModifyDialogsWantsNarrow(call ? call->args : 0));
+    return 0;
+}
+
 }  // namespace
 
 void LinkFormfitToSpy(HWND mainWindow) {
-    HostInitInfo info = {0, mainWindow, SpyCallback};
-    Quorvel_PluginInit(&info);
+    SetHostLink(SpyCallback, mainWindow);
+    RegisterCommands(SpyCallback, EndDefinitions);
 }
 
 bool RunCommand(const std::wstring& name, const std::wstring& args, std::vector<std::wstring>* messages) {

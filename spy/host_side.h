@@ -1,5 +1,6 @@
 // The spy plays the host plug-in for formfit's command code, which it links
-// from the same sources as the library: it hands over tokens the way the host
+// from the same library of rules as the plug-in (without its entry and
+// hooks): it hands over tokens the way the host
 // splits argument text, collects the messages formfit sends and remembers the
 // routines formfit registers.
 #pragma once
@@ -13,8 +14,11 @@
 #include "../host/script_text.h"
 
 
-// Links formfit's command code to this host: Quorvel_PluginInit with the
-// spy's callback and the given main window. Call once, before RunCommand.
+// Links formfit's command code to this host as the library's entry links it
+// to the real one: the host link set to the spy's callback and the given
+// main window, and the commands registered by formfit's own registration
+// (its ModifyDialogs ends the definition phase, without position memory,
+// hooks or threads). Call before RunCommand.
 void LinkFormfitToSpy(HWND mainWindow);
 
 // Calls the routine that formfit registered under `name` (case-insensitive)

@@ -8,6 +8,7 @@
 
 #include "../formfit/command_grammar.h"
 #include "../formfit/commands.h"
+#include "../formfit/definition_phase.h"
 #include "../formfit/definitions.h"
 #include "../formfit/matching.h"
 #include "console_text.h"
@@ -88,7 +89,6 @@ bool IsPlainNumber(const std::wstring& text) {
     return true;
 }
 
-std::wstring Q(const std::wstring& text) { return Cite(text); }
 // A token as written, or cited when it is long.
 std::wstring Short(const std::wstring& text) { return text.size() > 60 ? Cite(text) : text; }
 
@@ -173,7 +173,7 @@ public:
         const wchar_t* name = GrammarOf(command).name;
         for (size_t i = GrammarOf(command).plainCount; i < plain.size(); ++i) {
             if (plainExplained[i]) continue;
-            std::wstring why = std::wstring(name) + L" reads " + PlainRead(command) + L": " + Q(plain[i]) + L" is not read";
+            std::wstring why = std::wstring(name) + L" reads " + PlainRead(command) + L": " + Cite(plain[i]) + L" is not read";
             const SwitchRule* named = SwitchNamed(command, (L"/" + plain[i]).c_str());
             if (command == MODIFY_DIALOGS && named) why += std::wstring(L"; the switch is ") + named->name;
             else if (command != MODIFY_DIALOGS) why += L"; a text with blanks needs double quotes";
@@ -186,11 +186,11 @@ public:
                 Add(line, L"AddControl " + plain[0] + L" has no index and changes no control: give which " + plain[0] +
                               L" it is, 1 for the first");
             } else if (ParseInt(plain[1].c_str()) <= 0) {
-                Add(line, L"AddControl's index " + Q(plain[1]) + L" is not a positive number (formfit reads " +
+                Add(line, L"AddControl's index " + Cite(plain[1]) + L" is not a positive number (formfit reads " +
                               Format(L"%ld", ParseInt(plain[1].c_str())) + L") and finds no control: 1 is the first " +
                               plain[0]);
             } else if (!IsPlainNumber(plain[1])) {
-                Add(line, L"AddControl's index " + Q(plain[1]) + L" is not a number: formfit reads " +
+                Add(line, L"AddControl's index " + Cite(plain[1]) + L" is not a number: formfit reads " +
                               Format(L"%ld", ParseInt(plain[1].c_str())));
             }
         } else if (command == ADD_CONDITION) {
@@ -203,7 +203,7 @@ public:
                               L" it tests, 1 for the first (0 tests " + base + L")");
             } else if (!IsPlainNumber(plain[1])) {
                 LONG read = ParseInt(plain[1].c_str());
-                Add(line, L"AddCondition's index " + Q(plain[1]) + L" is not a number: formfit reads " +
+                Add(line, L"AddCondition's index " + Cite(plain[1]) + L" is not a number: formfit reads " +
                               Format(L"%ld", read) +
                               (read <= 0 ? L", which tests " + base + L", not a " + plain[0] : std::wstring()));
             }
@@ -215,7 +215,7 @@ public:
         if (rest.size() <= ARG_LIMIT_CHARS) return;
         std::wstring finding = Format(L"the arguments have %d characters and formfit reads the first %d: ",
                                       (int)rest.size(), (int)ARG_LIMIT_CHARS) +
-                               Q(rest.substr(ARG_LIMIT_CHARS)) + L" is lost";
+                               Cite(rest.substr(ARG_LIMIT_CHARS)) + L" is lost";
         std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT_CHARS);
         if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
             finding += L", and " + Short(whole[read.size() - 1].text) + L" arrives as " + Short(read.back().text);
@@ -301,7 +301,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
                 check.Add(line, L"/NARROW changes nothing here: the script defines dialogs of its own, and the narrow "
                                 L"built-in layout is used only without any AddDialog");
             // As ModifyDialogs freezes them, without its files, hook and thread.
-            FreezeDefinitions(DefinitionCount() == 0 && narrow);
+            EndDefinitionPhase(DefinitionCount() == 0 && narrow);
             continue;
         }
 
@@ -322,7 +322,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
     if (lastFormfitLine && !modifyLine)
         check.Add(lastFormfitLine, L"the script has no ModifyDialogs after this line: formfit changes no dialog "
                                    L"before ModifyDialogs ends the definitions");
-    if (!modifyLine) FreezeDefinitions(false);
+    if (!modifyLine) EndDefinitionPhase(false);
 
     store.AtEnd(definitionLines, &check.findings);
 

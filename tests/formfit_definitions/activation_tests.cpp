@@ -99,7 +99,7 @@ TEST_F(FormfitStore, WithoutDefinitionsModifyDialogsInstallsTheStandardCopyMoveL
     for (const wchar_t* args : {L"", L"NARROW", L"/NARROWER /WIDE"}) {
         SCOPED_TRACE(Narrow(args));
         SetUp();
-        Run(ModifyDialogs, args);
+        Run(Activate, args);
         EXPECT_EQ(DefinitionsFrozen(), 1);
         ASSERT_EQ(DefinitionCount(), 2);
         for (int i = 0; i < 2; ++i) ExpectDef(StoredDef(i), kStandard[i]);
@@ -115,7 +115,7 @@ TEST_F(FormfitStore, WithoutDefinitionsTheNarrowSwitchInstallsTheNarrowLayout) {
     for (const wchar_t* args : {L"/NARROW", L"/narrow", L"extra /Narrow"}) {
         SCOPED_TRACE(Narrow(args));
         SetUp();
-        Run(ModifyDialogs, args);
+        Run(Activate, args);
         ASSERT_EQ(DefinitionCount(), 3);
         for (int i = 0; i < 3; ++i) ExpectDef(StoredDef(i), kNarrow[i]);
         EXPECT_EQ(FindDialogDefByKind(DIALOG_COPYMOVE_POST), 1);
@@ -137,7 +137,7 @@ TEST_F(FormfitStore, WithDefinitionsModifyDialogsCountsThemAndHashesOnlyThoseTha
     DeleteFileW(besideUs.c_str());
     Settings().path[0] = 0;
 
-    Run(ModifyDialogs, L"/NARROW");
+    Run(Activate, L"/NARROW");
     EXPECT_EQ(DefinitionCount(), 4);
     EXPECT_EQ(DefinitionsFrozen(), 1);
     EXPECT_EQ(StoredDef(0).groupCount, 0);  // /NARROW added nothing
@@ -158,7 +158,7 @@ TEST_F(FormfitStore, WithoutSaveBitsThePositionFileIsLeftAloneAndTheSettingsStay
     Run(AddDialog, L"TMyDlg /SAVE:48");
     std::wstring besideUs = BinDir() + L"\\formfit_definitions_tests.pos";
     DeleteFileW(besideUs.c_str());
-    Run(ModifyDialogs, L"");
+    Run(Activate, L"");
     EXPECT_EQ(GetFileAttributesW(besideUs.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Settings().screenResDependent, 1);
     EXPECT_EQ(Settings().restoreFromLastRes, 1);

@@ -1,16 +1,5 @@
 #include "store_fixture.h"
 
-TEST_F(FormfitStore, PluginInitStoresTheHostAndRegistersTheFourCommandsInOrder) {
-    HostInitInfo info = {0, (HWND)0x1234, &RecordingHost::Callback};
-    SetHostLink(nullptr, nullptr);
-    EXPECT_EQ(Quorvel_PluginInit(&info), 7);  // the last registration's result
-    EXPECT_EQ(HostLinkCallback(), &RecordingHost::Callback);
-    EXPECT_EQ(HostMainWindow(), (HWND)0x1234);
-    std::vector<std::wstring> expected = {L"ModifyDialogs", L"AddControl", L"AddDialog", L"AddCondition"};
-    EXPECT_EQ(host.registered, expected);
-    EXPECT_EQ(host.registeredFlags, std::vector<DWORD>(4, 0));
-}
-
 TEST_F(FormfitStore, AddDialogTakesKindClassAndTitleFromItsPositionalTokens) {
     struct Case {
         const wchar_t* args;
@@ -245,14 +234,14 @@ TEST_F(FormfitStore, AFourthConditionIsRefused) {
 
 TEST_F(FormfitStore, AfterActivationTheCommandsDoNothingAndSayNothing) {
     Run(AddDialog, L"TMyDlg");
-    Run(ModifyDialogs, L"");
+    Run(Activate, L"");
     ASSERT_EQ(DefinitionsFrozen(), 1);
     ASSERT_EQ(DefinitionCount(), 1);
     int callsBefore = host.nextArgCalls;
     Run(AddDialog, L"TOther");
     Run(AddControl, L"TButton 1 /X:4");
     Run(AddCondition, L"TButton 1 /EXISTS:1");
-    Run(ModifyDialogs, L"/NARROW");
+    Run(Activate, L"/NARROW");
     EXPECT_EQ(host.nextArgCalls, callsBefore);
     EXPECT_TRUE(host.errors.empty());
     EXPECT_EQ(DefinitionCount(), 1);

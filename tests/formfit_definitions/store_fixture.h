@@ -14,6 +14,7 @@
 
 #include "../../formfit/activation.h"
 #include "../../formfit/commands.h"
+#include "../../formfit/definitions.h"
 #include "formfit_access.h"
 #include "formfit_refusals.h"
 #include "standin_host.h"
@@ -72,6 +73,12 @@ protected:
         HostCall call = {0, args, result, 16};
         EXPECT_EQ(routine(&call), 0);
         EXPECT_STREQ(result, L"untouched");  // commands write no result
+    }
+    // ModifyDialogs without its watcher: what it does to the definitions and
+    // to position memory.
+    static int __stdcall Activate(HostCall* call) {
+        ActivateDefinitions(call ? call->args : nullptr);
+        return 0;
     }
     static DialogDef& Current() { return StoredDef(DefinitionCount() > 0 ? DefinitionCount() - 1 : 0); }
 };

@@ -4,12 +4,14 @@
 
 #include "../../formfit/definitions.h"
 #include "../../formfit/host_link.h"
+#include "../../formfit/layout.h"
 #include "../../formfit/position_memory.h"
 
 inline void ResetFormfit() {
     ResetDefinitions();
     ResetHostLink();
     ResetPositionMemory();
+    ForgetCopyOptionsAnswer();
 }
 
 // A definition to fill or inspect in place.
