@@ -13,14 +13,17 @@ HostLink g_link;
 
 }  // namespace
 
-void AttachHostLink(HMODULE module) {
-    g_link.module = module;
-    wchar_t* ini = g_link.fileManagerIni;
-    DWORD length = GetEnvironmentVariableW(L"COMMANDER_INI", ini, INI_PATH_CHARS);
+void ReadFileManagerIniPath(wchar_t* out) {
+    DWORD length = GetEnvironmentVariableW(L"COMMANDER_INI", out, INI_PATH_CHARS);
     // A value that does not fit is not taken: the call then answers the size
     // it would need.
-    if (length == 0 || length >= INI_PATH_CHARS) ini[0] = 0;
-    ini[INI_PATH_CHARS - 1] = 0;
+    if (length == 0 || length >= INI_PATH_CHARS) out[0] = 0;
+    out[INI_PATH_CHARS - 1] = 0;
+}
+
+void AttachHostLink(HMODULE module) {
+    g_link.module = module;
+    ReadFileManagerIniPath(g_link.fileManagerIni);
 }
 
 void SetHostLink(HostCallback callback, HWND mainWindow) {

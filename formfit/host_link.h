@@ -9,6 +9,10 @@
 
 enum { INI_PATH_CHARS = 260 };
 
+// The file manager's INI file as the environment variable COMMANDER_INI
+// names it, into `out` (INI_PATH_CHARS characters); "" when the variable is
+// missing or too long.
+void ReadFileManagerIniPath(wchar_t* out);
 // Process attach: remembers the library's module and the file manager's INI
 // path (environment variable COMMANDER_INI; empty when missing or too long).
 void AttachHostLink(HMODULE module);

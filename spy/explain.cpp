@@ -406,15 +406,17 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     PrintOut(L"layout at a show");
     PrintOut(Format(L"  client width %ld: scale %ld/%d", plan.clientWidth, plan.scale, (int)REFERENCE_CLIENT_WIDTH) +
              ((def.flags & FLAG_NOSCALE) ? L" (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_NOSCALE) + L")" : L""));
-    if (plan.copyMove) PrintOut(L"  kind DIALOG_COPYMOVE: the file manager's copy/move dialog");
+    if (plan.copyMove)
+        PrintOut(L"  kind " + std::wstring(KindKeywordOf(DIALOG_COPYMOVE)) + L": the file manager's copy/move dialog");
 
     if (plan.outcome == SHOW_PINNED_UNDEFINED) {
-        PrintOut(L"  copy options pinned (ShowCopyOptions=1), and no DIALOG_COPYMOVE_PINNED definition: nothing changes");
+        PrintOut(L"  copy options pinned (ShowCopyOptions=1), and no " + std::wstring(KindKeywordOf(DIALOG_COPYMOVE_PINNED)) +
+                 L" definition: nothing changes");
         return 0;
     }
     if (plan.pinned) {
         PrintOut(L"  copy options pinned (ShowCopyOptions=1): " + DefinitionName(file, plan.applied) +
-                 L", DIALOG_COPYMOVE_PINNED, is applied in its place, at this scale");
+                 L", " + KindKeywordOf(DIALOG_COPYMOVE_PINNED) + L", is applied in its place, at this scale");
     } else if (plan.copyMove) {
         PrintOut(options.fileManagerIni.empty() ? L"  copy options not pinned (no file manager INI file: set COMMANDER_INI or give --ini)"
                                                 : L"  copy options not pinned (ShowCopyOptions is not 1)");
@@ -435,7 +437,8 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     postPlan.stepCount = 0;
     bool unfolded = false;
     if (plan.followUp >= 0) {
-        PrintOut(L"follow-up: " + DefinitionName(file, plan.followUp) + L", DIALOG_COPYMOVE_POST, inside the dialog's first " +
+        PrintOut(L"follow-up: " + DefinitionName(file, plan.followUp) + L", " + KindKeywordOf(DIALOG_COPYMOVE_POST) +
+                 L", inside the dialog's first " +
                  Wide(kOptionGroupClassName) + Format(L" once it has a third %ls", Wide(kComboBoxClassName).c_str()));
         postBound.def = &DefinitionAt(plan.followUp);
         if (!plan.optionGroup) {

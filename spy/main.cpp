@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../formfit/host_link.h"
 #include "console_text.h"
 #include "definitions_file.h"
 #include "dpi_awareness.h"
@@ -30,11 +31,10 @@ int Usage(const std::wstring& reason) {
     return EXIT_BAD_INPUT;
 }
 
-// The library takes COMMANDER_INI only when it fits in 260 characters.
+// COMMANDER_INI as the library takes it.
 std::wstring FileManagerIniFromEnvironment() {
-    wchar_t value[260];
-    DWORD length = GetEnvironmentVariableW(L"COMMANDER_INI", value, 260);
-    if (length == 0 || length >= 260) return L"";
+    wchar_t value[INI_PATH_CHARS];
+    ReadFileManagerIniPath(value);
     return value;
 }
 
