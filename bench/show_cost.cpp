@@ -17,7 +17,8 @@
 //
 // Everything is measured twice: with a small INI file, and with one of about
 // 100 KB whose key stands near its end, as the file manager's real settings
-// file runs to many kilobytes.
+// file runs to many kilobytes. The library's own work without the toll of
+// the hook is measured by bench_show_plan_cost.
 //
 // The readings run on three threads made alike, each with a stand-in main
 // window of its own: the watched one (the host's main window, hooked by the
@@ -317,7 +318,7 @@ int main(int argc, char** argv) {
             Run(plain, TASK_SHOW);
         }
         std::vector<double> us[READINGS];
-        std::vector<double> added, ratios, hookedRatios, unhooked, unhookedRatios;
+        std::vector<double> added, ratios, hookedRatios;
         long showMessages = 0, moveMessages = 0;
 
         for (int round = 0; round < rounds; ++round) {
@@ -346,10 +347,6 @@ int main(int argc, char** argv) {
             // Both sides paying the hook's toll: the layout's share of a hooked
             // show against the same moves made under a hook.
             hookedRatios.push_back((value[FORMFIT] - value[EMPTY_HOOK]) / value[BARE_EMPTY_HOOK]);
-            // The library's own work: the added time without the hook's toll
-            // on the show's messages, against the bare moves.
-            unhooked.push_back(value[FORMFIT] - value[EMPTY_HOOK]);
-            unhookedRatios.push_back((value[FORMFIT] - value[EMPTY_HOOK]) / value[BARE]);
         }
 
         bench::Line("");
@@ -366,9 +363,6 @@ int main(int argc, char** argv) {
         bench::Line("  hook share of the show (empty hook - without): %.1f us; hook share of the moves: %.1f us",
                     bench::Median(us[EMPTY_HOOK]) - bench::Median(us[PLAIN]),
                     bench::Median(us[BARE_EMPTY_HOOK]) - bare);
-        bench::Line("  added work without the hook's toll (with layout - show under empty hook): %.1f us; against the bare moves %.2f (rounds %.2f .. %.2f; goal <= 1.5)",
-                    bench::Median(unhooked), bench::Median(unhookedRatios), bench::Min(unhookedRatios),
-                    bench::Max(unhookedRatios));
         bench::Line("  ratio added/bare: %.2f (median of the per-round ratios; rounds %.2f .. %.2f; ratio of the medians %.2f)",
                     bench::Median(ratios), bench::Min(ratios), bench::Max(ratios), addedUs / bare);
         bench::Line("  with the hook's toll on both sides: (with layout - show under empty hook) / (bare calls under empty hook) = %.2f (rounds %.2f .. %.2f)",

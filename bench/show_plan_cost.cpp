@@ -83,6 +83,23 @@ struct Bench {
         return laidOut ? ns : -1;
     }
 
+    // The parts of the plan, each on a fresh dialog: one walk of the
+    // descendants, the check of the INI file (its answer known), and the
+    // layout plan of the bound controls.
+    double Part(int part) const {
+        static DescendantWalk walk;
+        HWND dialog = FreshDialog();
+        PlanShow(dialog, "TInpComboDlg", context, &g_plan);  // binds the controls; not timed
+        LayoutPlan& layout = g_plan.layout;
+        LONGLONG start = bench::Ticks();
+        if (part == 0) WalkDescendants(dialog, &walk);
+        if (part == 1) CopyOptionsPinned(context.fileManagerIni);
+        if (part == 2) PlanLayout(dialog, DefinitionAt(g_plan.applied), g_plan.bound, g_plan.scale, false, &layout);
+        double ns = bench::ElapsedNs(start);
+        Dispose(dialog);
+        return ns;
+    }
+
     double BareMoves() const {
         HWND dialog = FreshDialog();
         std::vector<HWND> children = Descendants(dialog);
@@ -131,9 +148,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    enum { WORK, WORK_READING_INI, BARE, READINGS };
+    enum { WORK, WORK_READING_INI, BARE, WALK, INI_CHECK, LAYOUT_PLAN, READINGS };
     const char* names[READINGS] = {"library's work (plan and moves)", "the same, INI read at every show",
-                                   "bare MoveWindow calls"};
+                                   "bare MoveWindow calls", "of the work: one walk of the descendants",
+                                   "of the work: the INI file's check", "of the work: the layout plan"};
     const struct {
         const char* name;
         size_t padding;
@@ -152,7 +170,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < shows; ++i) {
                 for (int k = 0; k < READINGS; ++k) {
                     int reading = (k + i + round) % READINGS;
-                    double ns = reading == BARE ? b.BareMoves() : b.Work(reading == WORK_READING_INI);
+                    double ns = reading == BARE      ? b.BareMoves()
+                                : reading >= WALK    ? b.Part(reading - WALK)
+                                                     : b.Work(reading == WORK_READING_INI);
                     if (ns < 0) {
                         bench::Line("a reading failed: the plan did not lay out");
                         return 1;
