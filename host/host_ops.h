@@ -36,8 +36,22 @@ inline int HostMessage(HostCallback host, DWORD kind, const wchar_t* text) {
     return host ? host(HOST_OP_MESSAGE, &record) : 0;
 }
 
+// Copies a routine's argument text into a buffer of `capacity` characters,
+// cut so that the terminator fits. A cut never splits a character: when it
+// falls between the two halves of a surrogate pair (a character outside the
+// Basic Multilingual Plane), the high half goes too, so that no half
+// character reaches a caption, a text or a query.
+inline void CopyArgumentText(wchar_t* out, const wchar_t* text, int capacity) {
+    if (!out || capacity <= 0) return;
+    out[0] = 0;
+    if (!text) return;
+    lstrcpynW(out, text, capacity);
+    int length = lstrlenW(out);
+    if (length > 0 && IS_HIGH_SURROGATE(out[length - 1]) && IS_LOW_SURROGATE(text[length])) out[length - 1] = 0;
+}
+
 // Copies a routine's argument text into the routine's own buffer (cut so that
-// the terminator fits) and hands out its tokens in order. Positional tokens
+// the terminator fits, never inside a character) and hands out its tokens in order. Positional tokens
 // are numbered 0, 1, 2 ... in order of arrival; switches are not numbered.
 // Results other than plain and switch are skipped.
 //
@@ -56,7 +70,7 @@ struct HostTokenReader {
     HostTokenReader(HostCallback callback, const wchar_t* text) : host(callback), position(-1) {
         args[0] = 0;
         token[0] = 0;
-        if (text) lstrcpynW(args, text, Capacity);
+        CopyArgumentText(args, text, Capacity);
     }
 
     int Next() {

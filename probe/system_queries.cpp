@@ -17,7 +17,7 @@ const int kArgChars = 128;
 int ReadNumberArgument(const HostCall* call, wchar_t* token) {
     wchar_t args[kArgChars];
     ZeroMemory(args, sizeof(args));
-    if (call->args) lstrcpynW(args, call->args, kArgChars);
+    CopyArgumentText(args, call->args, kArgChars);
     HostReadToken(g_probeHost, args, token, kArgChars);
     return ParseNumber(token, 0);
 }

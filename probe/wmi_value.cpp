@@ -125,7 +125,7 @@ int __stdcall RoutineGetWMIValue(HostCall* call) {
     wchar_t property[kPropertyChars];
     wchar_t query[kQueryChars];
     ZeroMemory(args, sizeof(args));
-    if (call->args) lstrcpynW(args, call->args, kArgChars);
+    CopyArgumentText(args, call->args, kArgChars);
 
     HostReadToken(g_probeHost, args, property, kPropertyChars);
     if (lstrcmpiW(property, L"") == 0) {

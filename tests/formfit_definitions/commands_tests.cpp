@@ -81,6 +81,26 @@ TEST_F(FormfitStore, OnlyTheFirst63CharactersOfTheArgumentsAreRead) {
     EXPECT_EQ(Current().y, 0);
 }
 
+// A character outside the Basic Multilingual Plane takes two UTF-16 code
+// units. Where the 63rd unit is the first half of one, the cut takes the
+// whole character away: no half character reaches a caption.
+TEST_F(FormfitStore, TheCutAtTheArgumentLimitNeverSplitsACharacter) {
+    const std::wstring face = L"\xD83D\xDE00";  // one character, two code units
+    struct Case {
+        std::wstring args;
+        std::wstring title;
+    } cases[] = {
+        // "TMyDlg " is 7 units: the title starts at unit 8.
+        {L"TMyDlg " + std::wstring(55, L'a') + face, std::wstring(55, L'a')},   // the pair is units 63 and 64
+        {L"TMyDlg " + std::wstring(54, L'a') + face, std::wstring(54, L'a') + face},  // units 62 and 63
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.size() << " units");
+        Run(AddDialog, c.args.c_str());
+        EXPECT_EQ(std::wstring(Current().title), c.title);
+    }
+}
+
 TEST_F(FormfitStore, The33rdDialogIsRefusedAndLaterCommandsFillThe32nd) {
     for (int i = 0; i < 32; ++i) Run(AddDialog, (L"Dlg" + std::to_wstring(i)).c_str());
     EXPECT_TRUE(host.errors.empty());
