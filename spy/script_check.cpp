@@ -11,6 +11,7 @@
 #include "../formfit/definition_phase.h"
 #include "../formfit/definitions.h"
 #include "../formfit/matching.h"
+#include "../host/host_ops.h"
 #include "console_text.h"
 #include "host_side.h"
 #include "script_findings.h"
@@ -54,6 +55,14 @@ std::wstring Upper(const std::wstring& text) {
     std::wstring out = text;
     for (wchar_t& c : out) c = (wchar_t)towupper(c);
     return out;
+}
+
+// The part of a line's argument text that formfit reads: what its command's
+// buffer keeps, cut where the command cuts it.
+std::wstring ReadByFormfit(const std::wstring& args) {
+    wchar_t kept[ARG_BUFFER_CHARS];
+    CopyArgumentText(kept, args.c_str(), ARG_BUFFER_CHARS);
+    return kept;
 }
 
 struct Token {
@@ -212,11 +221,12 @@ public:
 
     // The part of the argument text that formfit never reads.
     void CheckLength(int line, const std::wstring& rest) {
-        if (rest.size() <= ARG_LIMIT_CHARS) return;
+        std::wstring kept = ReadByFormfit(rest);
+        if (kept.size() == rest.size()) return;
         std::wstring finding = Format(L"the arguments have %d characters and formfit reads the first %d: ",
-                                      (int)rest.size(), (int)ARG_LIMIT_CHARS) +
-                               Cite(rest.substr(ARG_LIMIT_CHARS)) + L" is lost";
-        std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(rest, ARG_LIMIT_CHARS);
+                                      (int)rest.size(), (int)kept.size()) +
+                               Cite(rest.substr(kept.size())) + L" is lost";
+        std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(kept, kept.size());
         if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
             finding += L", and " + Short(whole[read.size() - 1].text) + L" arrives as " + Short(read.back().text);
         Add(line, finding);
@@ -273,10 +283,11 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         // The line as formfit reads it: the first characters up to the limit, in tokens.
         const std::wstring& rest = scriptLine.rest;
         check.CheckLength(line, rest);
+        const std::wstring kept = ReadByFormfit(rest);
         std::vector<bool> explained;  // by the findings about the text formfit reads, per token
-        FindTextMistakes(line, command, rest.substr(0, ARG_LIMIT_CHARS), &check.findings, &explained);
+        FindTextMistakes(line, command, kept, &check.findings, &explained);
         std::vector<Token> whole = TokensOf(rest, rest.size());
-        std::vector<Token> read = TokensOf(rest, ARG_LIMIT_CHARS);
+        std::vector<Token> read = TokensOf(kept, kept.size());
         std::vector<std::wstring> plain;
         std::vector<bool> plainExplained;
         bool onParent = false, narrow = false;
@@ -312,7 +323,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         std::vector<std::wstring> messages;
         store.Before(command);
         RunCommand(GrammarOf(command).name, rest, &messages);
-        store.After(line, command, ArgTokensOf(rest.substr(0, ARG_LIMIT_CHARS)), !messages.empty(), &check.findings);
+        store.After(line, command, ArgTokensOf(kept), !messages.empty(), &check.findings);
         for (const std::wstring& message : messages) check.Add(line, L"formfit refuses this line: " + message);
         if (command == ADD_DIALOG && DefinitionCount() > definitionsBefore) definitionLines.push_back(line);
         if (command == ADD_CONDITION && messages.empty() && current && current->conditionCount == conditionsBefore)

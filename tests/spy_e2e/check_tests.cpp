@@ -86,6 +86,9 @@ TEST(SpyCheck, EachMistakeGivesItsFindingOnItsLine) {
         {{L"AddDialog TFindDlg", L"AddControl TButton 1 \"A text of exactly the length that ends at blank\" /X:5",
           L"ModifyDialogs"},
          {{2, "the arguments have 64 characters and formfit reads the first 63: \"5\" is lost, and /X:5 arrives as /X:"}}},
+        // A character of two UTF-16 units across the cut: formfit reads neither half.
+        {{L"AddDialog TFindDlg " + std::wstring(53, L'a') + L"\xD83D\xDE00", L"ModifyDialogs"},
+         {{1, "the arguments have 64 characters and formfit reads the first 62: "}}},
         // Refusals, with formfit's own messages.
         {{L"AddControl TButton 1 /X:5", L"AddCondition TButton 1 /VISIBLE:1", L"AddDialog TFindDlg", L"ModifyDialogs"},
          {{1, "formfit refuses this line: No dialogs was defined! Please set one with AddDialog!"},
