@@ -285,7 +285,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         check.CheckLength(line, rest);
         const std::wstring kept = ReadByFormfit(rest);
         std::vector<bool> explained;  // by the findings about the text formfit reads, per token
-        FindTextMistakes(line, command, kept, &check.findings, &explained);
+        FindTextMistakes(line, command, kept, rest, &check.findings, &explained);
         std::vector<Token> whole = TokensOf(rest, rest.size());
         std::vector<Token> read = TokensOf(kept, kept.size());
         std::vector<std::wstring> plain;

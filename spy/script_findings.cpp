@@ -152,9 +152,10 @@ bool StartsComment(const std::wstring& raw) {
 
 class TextChecker {
 public:
-    TextChecker(int line, FormfitCommand command, const std::wstring& args, std::vector<Finding>* out,
-                std::vector<bool>* explained)
-        : line_(line), command_(command), args_(args), tokens_(ArgTokensOf(args)), out_(out), explained_(explained) {
+    TextChecker(int line, FormfitCommand command, const std::wstring& args, const std::wstring& wholeLine,
+                std::vector<Finding>* out, std::vector<bool>* explained)
+        : line_(line), command_(command), args_(args), wholeLine_(wholeLine), tokens_(ArgTokensOf(args)), out_(out),
+          explained_(explained) {
         explained_->assign(tokens_.size(), false);
     }
 
@@ -205,7 +206,9 @@ private:
     // Asked directly: with a closing quote and a mark added, the mark stands
     // alone only if the quote was open.
     void UnclosedQuote() {
-        std::vector<ArgToken> closed = ArgTokensOf(args_ + L"\" \x1F");
+        // A quote closed past the characters formfit reads is the cut's doing,
+        // which the check of the line's length says.
+        std::vector<ArgToken> closed = ArgTokensOf(wholeLine_ + L"\" \x1F");
         if (closed.empty() || closed.back().text != L"\x1F" || tokens_.empty()) return;
         const ArgToken& last = tokens_.back();
         std::wstring swallowed;
@@ -348,6 +351,7 @@ private:
     int line_;
     FormfitCommand command_;
     std::wstring args_;
+    std::wstring wholeLine_;
     std::vector<ArgToken> tokens_;
     std::vector<Finding>* out_;
     std::vector<bool>* explained_;
@@ -403,9 +407,9 @@ std::vector<ArgToken> ArgTokensOf(const std::wstring& args) {
     }
 }
 
-void FindTextMistakes(int line, FormfitCommand command, const std::wstring& args, std::vector<Finding>* out,
-                      std::vector<bool>* explained) {
-    TextChecker(line, command, args, out, explained).Run();
+void FindTextMistakes(int line, FormfitCommand command, const std::wstring& args, const std::wstring& wholeLine,
+                      std::vector<Finding>* out, std::vector<bool>* explained) {
+    TextChecker(line, command, args, wholeLine, out, explained).Run();
 }
 
 bool FindHiddenCommand(int line, const std::wstring& word, std::vector<Finding>* out) {

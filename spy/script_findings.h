@@ -33,12 +33,13 @@ struct ArgToken {
 };
 std::vector<ArgToken> ArgTokensOf(const std::wstring& args);
 
-// Findings about the argument text `args` of a line of `command`, added to
-// `out` for `line`. `explained[i]` is set for each token (of ArgTokensOf)
-// that a finding here has accounted for, so that the general checks of
-// switches and surplus tokens pass it over.
-void FindTextMistakes(int line, FormfitCommand command, const std::wstring& args, std::vector<Finding>* out,
-                      std::vector<bool>* explained);
+// Findings about the argument text `args` that a line of `command` hands
+// formfit (its first characters up to the limit; `wholeLine` is all of it),
+// added to `out` for `line`. `explained[i]` is set for each token (of
+// ArgTokensOf(args)) that a finding here has accounted for, so that the
+// general checks of switches and surplus tokens pass it over.
+void FindTextMistakes(int line, FormfitCommand command, const std::wstring& args, const std::wstring& wholeLine,
+                      std::vector<Finding>* out, std::vector<bool>* explained);
 
 // For a line whose first word names no formfit command: a formfit command
 // that invisible characters hide from the host. Adds a finding and answers

@@ -167,10 +167,13 @@ TEST(SpyCheck, FindsValuesThatDoOtherThanTheWriterThinks) {
         // A file without any formfit line; a long line quoted in part.
         {{L"load quorvel_probe.dll", L"SetVariable x 1"},
          {{0, "no formfit line in this file (AddDialog, AddControl, AddCondition, ModifyDialogs)", M}}},
-        {{L"AddDialog TFindDlg", L"AddControl TButton 1 /X:5 " + std::wstring(150, L'x'), L"ModifyDialogs"},
+        // A text whose closing quote the cut loses: only the cut is said.
+        {{L"AddDialog TFindDlg", L"AddControl TButton 1 /X:5 " + std::wstring(150, L'x'),
+          L"AddControl TButton 2 \"A very long replacement text that no button could ever show\"", L"ModifyDialogs"},
          {{2, "the arguments have 165 characters and formfit reads the first 63: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
               "xxxxxxxxxxxxxxxxxxx...\" is lost, and \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" "
-              "arrives as xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", M}}},
+              "arrives as xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", M},
+          {3, "the arguments have 71 characters and formfit reads the first 63", M}}},
     });
 }
 
