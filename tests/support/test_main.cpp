@@ -4,6 +4,8 @@
 // Wine does inside a hook procedure, Windows ends the file manager.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "exception_watch.h"
@@ -23,9 +25,23 @@ class ExceptionWatchListener : public testing::EmptyTestEventListener {
     }
 };
 
+// An exception nobody handles ends the test program at once, with its code,
+// its address and exit code 3. Left to the system, Wine would start its
+// debugger, which waits for ever on the virtual display, and the test would
+// sit until its time-out with no word of where it crashed.
+LONG WINAPI EndAtAnUnhandledException(EXCEPTION_POINTERS* pointers) {
+    const EXCEPTION_RECORD* record = pointers ? pointers->ExceptionRecord : nullptr;
+    std::fprintf(stderr, "unhandled exception %08lX at %p: the test program ends here\n",
+                 record ? record->ExceptionCode : 0ul, record ? record->ExceptionAddress : nullptr);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUnhandledExceptionFilter(EndAtAnUnhandledException);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ExceptionWatchListener);
     int status = RUN_ALL_TESTS();
