@@ -117,4 +117,20 @@ inline int ArgCount(int argc, char** argv, int index, int fallback) {
     return value;
 }
 
+// Writes a file manager's settings file of about `padding` bytes of other
+// settings, with ShowCopyOptions=0 (copy options folded) at its end, so that
+// reading the key scans all of it.
+inline bool WriteFileManagerSettings(const std::wstring& path, size_t padding) {
+    std::string text = "[Layout]\r\nShowButtonBar=1\r\n";
+    for (int i = 0; text.size() < padding; ++i)
+        text += "Setting" + std::to_string(i) + "=a value of the file manager's own, of a usual length\r\n";
+    text += "[Configuration]\r\nShowCopyOptions=0\r\n";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size();
+}
+
 }  // namespace bench

@@ -236,22 +236,6 @@ void StopWorker(Worker& w) {
     CloseHandle(w.thread);
 }
 
-// The file manager's settings with the copy options folded (not pinned), so
-// that the library takes the normal path; `padding` bytes of other settings
-// stand before the key.
-bool WriteSettings(const std::wstring& path, size_t padding) {
-    std::string text = "[Layout]\r\nShowButtonBar=1\r\n";
-    for (int i = 0; text.size() < padding; ++i)
-        text += "Setting" + std::to_string(i) + "=a value of the file manager's own, of a usual length\r\n";
-    text += "[Configuration]\r\nShowCopyOptions=0\r\n";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == text.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,7 +290,7 @@ int main(int argc, char** argv) {
     bench::Line("  the built-in layout moves %d controls", static_cast<int>(watched.bench.moves.size()));
 
     for (const auto& file : files) {
-        if (!WriteSettings(settings.ini, file.padding)) {
+        if (!bench::WriteFileManagerSettings(settings.ini, file.padding)) {
             bench::Line("cannot write the INI file");
             return 1;
         }

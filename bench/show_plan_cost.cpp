@@ -40,19 +40,6 @@ struct Move {
     RECT rect;     // in the parent's client coordinates
 };
 
-// `padding` bytes of other settings before the key (copy options folded).
-bool WriteSettings(const std::wstring& path, size_t padding) {
-    std::string text = "[Layout]\r\nShowButtonBar=1\r\n";
-    for (int i = 0; text.size() < padding; ++i)
-        text += "Setting" + std::to_string(i) + "=a value of the file manager's own, of a usual length\r\n";
-    text += "[Configuration]\r\nShowCopyOptions=0\r\n";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == text.size();
-}
 
 struct Bench {
     HWND mainWindow;
@@ -143,7 +130,7 @@ int main(int argc, char** argv) {
     b.context = {b.mainWindow, ini.c_str(), nullptr};
     SetHostLink(nullptr, b.mainWindow);
     EndDefinitionPhase(false);  // the built-in standard layout
-    if (!WriteSettings(ini, 0) || !b.Record()) {
+    if (!bench::WriteFileManagerSettings(ini, 0) || !b.Record()) {
         bench::Line("the built-in layout moved nothing: no figure");
         return 1;
     }
@@ -160,7 +147,7 @@ int main(int argc, char** argv) {
                 "layout moving %d controls; %d shows per variant and round, %d rounds, medians",
                 (int)b.moves.size(), shows, rounds);
     for (const auto& file : files) {
-        if (!WriteSettings(ini, file.padding)) return 1;
+        if (!bench::WriteFileManagerSettings(ini, file.padding)) return 1;
         WIN32_FILE_ATTRIBUTE_DATA attributes;
         DWORD bytes = GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &attributes) ? attributes.nFileSizeLow : 0;
         for (int i = 0; i < 3; ++i) b.Work(false);  // warm up; the changed file is read once
