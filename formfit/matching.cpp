@@ -7,9 +7,12 @@
 
 namespace {
 
-// The state of one search for the Nth descendant window of a class.
+// The state of one search for the Nth descendant window of a class, or for
+// the position of one window among the descendants of its class: the one
+// way formfit counts controls.
 struct ChildSearch {
     HWND found;
+    HWND wantedWindow;  // null: the search is for wantedPosition
     char wantedClass[CLASS_NAME_BYTES];
     LONG wantedPosition;
     LONG count;
@@ -21,7 +24,7 @@ BOOL CALLBACK FindNthChildVisit(HWND child, LPARAM parameter) {
     if (!ReadClassName(child, className, CLASS_NAME_BYTES)) return TRUE;
     if (!SameClass(className, search->wantedClass)) return TRUE;
     ++search->count;
-    if (search->count != search->wantedPosition) return TRUE;
+    if (child != search->wantedWindow && search->count != search->wantedPosition) return TRUE;
     search->found = child;
     return FALSE;  // found: stop the enumeration
 }
@@ -113,12 +116,25 @@ HWND FindNthChild(HWND window, const char* className, LONG position, const Desce
     }
     ChildSearch search;
     search.found = nullptr;
+    search.wantedWindow = nullptr;
     search.wantedClass[0] = 0;
     lstrcpynA(search.wantedClass, className ? className : "", CLASS_NAME_BYTES);
     search.wantedPosition = position;
     search.count = 0;
     EnumChildWindows(window, FindNthChildVisit, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+LONG ChildPosition(HWND window, HWND child) {
+    if (!window || !child) return 0;
+    ChildSearch search;
+    search.found = nullptr;
+    search.wantedWindow = child;
+    search.wantedPosition = 0;  // never reached: the count starts at 1
+    search.count = 0;
+    if (!ReadClassName(child, search.wantedClass, CLASS_NAME_BYTES)) return 0;
+    EnumChildWindows(window, FindNthChildVisit, reinterpret_cast<LPARAM>(&search));
+    return search.found == child ? search.count : 0;
 }
 
 bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read) {

@@ -69,6 +69,10 @@ HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const Descen
 // the top-level windows). A complete walk of `window` serves in place of a
 // walk of its own.
 HWND FindNthChild(HWND window, const char* className, LONG position, const DescendantWalk* walk = nullptr);
+// The reverse, counted as the child enumeration delivers them: the position N
+// for which FindNthChild(window, class of child, N) answers `child`; 0 when
+// `child` is no descendant of `window` or its class cannot be read.
+LONG ChildPosition(HWND window, HWND child);
 
 // The text test of a condition: an empty pattern asks for an empty window
 // text, any other pattern for a window text that contains it, ignoring case.

@@ -2,21 +2,39 @@
 
 #include "console_text.h"
 
-bool TakeDpiAwarenessOf(HWND window) {
-    typedef DPI_AWARENESS_CONTEXT(WINAPI * GetWindowContext)(HWND);
-    typedef DPI_AWARENESS_CONTEXT(WINAPI * SetThreadContext)(DPI_AWARENESS_CONTEXT);
+namespace {
+
+typedef DPI_AWARENESS_CONTEXT(WINAPI* GetWindowAwarenessCall)(HWND);
+typedef DPI_AWARENESS_CONTEXT(WINAPI* SetThreadAwarenessCall)(DPI_AWARENESS_CONTEXT);
+
+template <typename Call>
+Call UserCall(const char* name) {
     HMODULE user = GetModuleHandleW(L"user32.dll");
-    if (!user || !window) return false;
-    GetWindowContext get = (GetWindowContext)(void*)GetProcAddress(user, "GetWindowDpiAwarenessContext");
-    SetThreadContext set = (SetThreadContext)(void*)GetProcAddress(user, "SetThreadDpiAwarenessContext");
-    if (!get || !set) return false;
+    return user ? (Call)(void*)GetProcAddress(user, name) : nullptr;
+}
+
+// Sets the thread's awareness to `window`'s; answers the one before, or null.
+DPI_AWARENESS_CONTEXT Take(HWND window) {
+    GetWindowAwarenessCall get = UserCall<GetWindowAwarenessCall>("GetWindowDpiAwarenessContext");
+    SetThreadAwarenessCall set = UserCall<SetThreadAwarenessCall>("SetThreadDpiAwarenessContext");
+    if (!get || !set || !window) return nullptr;
     DPI_AWARENESS_CONTEXT context = get(window);
-    return context && set(context) != nullptr;
+    return context ? set(context) : nullptr;
+}
+
+}  // namespace
+
+bool TakeDpiAwarenessOf(HWND window) { return Take(window) != nullptr; }
+
+DpiAwarenessOf::DpiAwarenessOf(HWND window) : before_(Take(window)) {}
+
+DpiAwarenessOf::~DpiAwarenessOf() {
+    SetThreadAwarenessCall set = UserCall<SetThreadAwarenessCall>("SetThreadDpiAwarenessContext");
+    if (set && before_) set(before_);
 }
 
 SystemDpiForProcessCall SystemDpiForProcessOfThisSystem() {
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    return user ? (SystemDpiForProcessCall)(void*)GetProcAddress(user, "GetSystemDpiForProcess") : nullptr;
+    return UserCall<SystemDpiForProcessCall>("GetSystemDpiForProcess");
 }
 
 std::wstring SystemDpiNote(HWND window, SystemDpiForProcessCall query) {

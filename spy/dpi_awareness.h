@@ -14,6 +14,20 @@
 // awareness.
 bool TakeDpiAwarenessOf(HWND window);
 
+// The same for as long as the record lives: the thread's own awareness comes
+// back at its end. A window of the spy's own (the finder) measures another
+// program's windows this way, between its own messages.
+class DpiAwarenessOf {
+public:
+    explicit DpiAwarenessOf(HWND window);
+    ~DpiAwarenessOf();
+    DpiAwarenessOf(const DpiAwarenessOf&) = delete;
+    DpiAwarenessOf& operator=(const DpiAwarenessOf&) = delete;
+
+private:
+    DPI_AWARENESS_CONTEXT before_;
+};
+
 #include <string>
 
 // GetSystemDpiForProcess: the system DPI that a process took at its start.

@@ -8,29 +8,42 @@
 
 namespace {
 
-// A class name as a script token: quoted when it holds a blank.
-std::wstring ClassToken(const std::wstring& cls) {
-    return cls.find_first_of(L" \t") == std::wstring::npos ? cls : L"\"" + cls + L"\"";
-}
-
 std::wstring Padded(const std::wstring& text, size_t width) {
     return text.size() >= width ? text + L" " : text + std::wstring(width - text.size(), L' ');
 }
 
-// A skeleton line, or where formfit would cut its argument text, a comment
-// that says so: a cut class name never matches.
+// A skeleton line, or where formfit would cut its argument text, the comment
+// that says so.
 std::wstring SkeletonLine(FormfitCommand command, const std::wstring& args, const std::wstring& prefix) {
-    std::wstring name = GrammarOf(command).name;
-    if (args.size() <= ARG_LIMIT_CHARS) return prefix + name + L" " + args;
-    return L"# (" + name + L" " + args +
-           Format(L": the class is too long for a line: formfit reads %d characters of arguments, not %d, and a cut "
-                  L"class never matches)",
-                  (int)ARG_LIMIT_CHARS, (int)args.size());
+    std::wstring line;
+    return ScriptLine(command, args, &line) ? prefix + line : line;
 }
 
 bool OwnVisibleBit(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 }  // namespace
+
+std::wstring ClassToken(const std::wstring& cls) {
+    return cls.find_first_of(L" \t") == std::wstring::npos ? cls : L"\"" + cls + L"\"";
+}
+
+bool ScriptLine(FormfitCommand command, const std::wstring& args, std::wstring* line) {
+    std::wstring name = GrammarOf(command).name;
+    if (args.size() <= ARG_LIMIT_CHARS) {
+        *line = name + L" " + args;
+        return true;
+    }
+    *line = L"# (" + name + L" " + args +
+            Format(L": the class is too long for a line: formfit reads %d characters of arguments, not %d, and a cut "
+                   L"class never matches)",
+                   (int)ARG_LIMIT_CHARS, (int)args.size());
+    return false;
+}
+
+std::wstring ClientWidthAndScale(LONG clientWidth) {
+    return Format(L"client width %ld: scale %ld/%d", clientWidth, ScaledReferenceFor(clientWidth),
+                  (int)REFERENCE_CLIENT_WIDTH);
+}
 
 void PrintListing(HWND dialog, bool tsv) {
     std::vector<Descendant> all = DescendantsInOrder(dialog);
@@ -53,8 +66,7 @@ void PrintListing(HWND dialog, bool tsv) {
     GetWindowRect(dialog, &screen);
     PrintOut(L"dialog " + HandleText(dialog) + L" class " + cls + L" caption " + Quoted(TextOutside(dialog)));
     PrintOut(L"  screen rectangle: " + DescribeRect(screen));
-    PrintOut(Format(L"  client width %ld: scale %ld/%d", clientWidth, ScaledReferenceFor(clientWidth),
-                    (int)REFERENCE_CLIENT_WIDTH));
+    PrintOut(L"  " + ClientWidthAndScale(clientWidth));
     const std::wstring dpiNote = SystemDpiNote(dialog, SystemDpiForProcessOfThisSystem());
     if (!dpiNote.empty()) PrintOut(dpiNote);
     PrintOut(L"");

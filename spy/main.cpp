@@ -12,6 +12,7 @@
 #include "dpi_awareness.h"
 #include "explain.h"
 #include "help.h"
+#include "finder.h"
 #include "host_side.h"
 #include "listing.h"
 #include "script_check.h"
@@ -117,6 +118,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"check") return Check(argc, argv);
     if (command == L"help" || command == L"--help" || command == L"-h" || command == L"/?") return Help(argc, argv);
+    if (command == L"finder") {
+        if (argc > 2) return Usage(std::wstring(L"unexpected argument ") + argv[2]);
+        if (RunFinder() == 0) return EXIT_DONE;
+        PrintErr(L"formfit-spy: the finder's window could not be made");
+        return EXIT_NO_WINDOW;
+    }
     bool list = command == L"list", explain = command == L"explain", preview = command == L"preview";
     if (!list && !explain && !preview) {
         return Usage(L"unknown subcommand " + command);

@@ -27,18 +27,6 @@ struct TopSearch {
     HWND found;
 };
 
-// Windows 8 and later keep some windows visible but cloaked (suspended
-// apps, windows on other virtual desktops): drawn nowhere. The call is looked
-// up at run time, so that the spy needs no DLL beyond the system's core ones.
-bool Cloaked(HWND window) {
-    typedef HRESULT(WINAPI * GetAttribute)(HWND, DWORD, PVOID, DWORD);
-    static HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
-    static GetAttribute get = dwm ? (GetAttribute)(void*)GetProcAddress(dwm, "DwmGetWindowAttribute") : nullptr;
-    const DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
-    DWORD cloaked = 0;
-    return get && SUCCEEDED(get(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked)) && cloaked;
-}
-
 BOOL CALLBACK TopSearchVisit(HWND window, LPARAM parameter) {
     TopSearch* search = reinterpret_cast<TopSearch*>(parameter);
     if (window == search->skip[0] || window == search->skip[1] || window == search->shell) return TRUE;
@@ -71,6 +59,17 @@ std::wstring HexadecimalHint(const std::wstring& text) {
                 (IsWindow(meant) ? L", which is a window: give --window " + HandleText(meant) : std::wstring());
     }
     return hint;
+}
+
+// The call is looked up at run time, so that the spy needs no DLL beyond the
+// system's core ones.
+bool Cloaked(HWND window) {
+    typedef HRESULT(WINAPI * GetAttribute)(HWND, DWORD, PVOID, DWORD);
+    static HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
+    static GetAttribute get = dwm ? (GetAttribute)(void*)GetProcAddress(dwm, "DwmGetWindowAttribute") : nullptr;
+    const DWORD DWMWA_CLOAKED_ATTRIBUTE = 14;
+    DWORD cloaked = 0;
+    return get && SUCCEEDED(get(window, DWMWA_CLOAKED_ATTRIBUTE, &cloaked, sizeof cloaked)) && cloaked;
 }
 
 bool ParseHandle(const std::wstring& text, HWND* out) {

@@ -31,3 +31,7 @@ HWND FindTarget(const TargetChoice& choice, std::wstring* reason);
 // windows, minimised and cloaked windows, the taskbar and the desktop. With
 // the console in front, that is the window the user was in before it.
 HWND TopWindowBesides(HWND console);
+
+// Windows 8 and later keep some windows visible but cloaked (suspended apps,
+// windows on other virtual desktops): drawn nowhere.
+bool Cloaked(HWND window);

@@ -50,22 +50,14 @@ std::vector<Descendant> DescendantsInOrder(HWND dialog) {
     Collect collect = {&windows};
     if (dialog) EnumChildWindows(dialog, CollectVisit, reinterpret_cast<LPARAM>(&collect));
     std::vector<Descendant> out;
-    std::vector<std::string> seen;  // ANSI class names, as formfit compares them
-    std::vector<int> counts;
     for (HWND window : windows) {
         Descendant d;
         d.window = window;
         d.depth = 0;
         for (HWND up = window; up && up != dialog && d.depth < 1000; up = GetParent(up)) ++d.depth;
         d.cls = ClassNameW(window);
-        std::string ansi = ClassNameA(window);
-        size_t k = 0;
-        while (k < seen.size() && !SameClass(seen[k].c_str(), ansi.c_str())) ++k;
-        if (k == seen.size()) {
-            seen.push_back(ansi);
-            counts.push_back(0);
-        }
-        d.index = ++counts[k];
+        // Counted by formfit's own walk, the one that binds AddControl's index.
+        d.index = ChildPosition(dialog, window);
         out.push_back(d);
     }
     return out;

@@ -30,7 +30,7 @@ struct Descendant {
     HWND window;
     int depth;         // 1 for a direct child of the dialog
     std::wstring cls;  // class name
-    int index;         // 1-based among the descendants of the same class (compared as formfit does)
+    int index;         // 1-based among the descendants of the same class, counted by formfit's ChildPosition
 };
 // Every descendant of `dialog` in the order the child enumeration delivers
 // them (the order formfit counts in), with depth and per-class index.

@@ -9,6 +9,11 @@
 
 #include "formfit_e2e_fixture.h"
 
+// Topmost windows lie above every other program's windows, and the mouse is
+// the session's own: the tests that make such windows or move the mouse take
+// turns across the test programs.
+const wchar_t kTopmostLock[] = L"QuorvelSpyTopmostWindows";
+
 struct SpyRun {
     DWORD exitCode = 0xFFFFFFFF;
     std::string out;  // standard output, UTF-8

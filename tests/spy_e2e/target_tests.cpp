@@ -25,10 +25,6 @@ HWND TopmostWindow(const wchar_t* title, DWORD exStyle, HWND owner, int show) {
 
 }  // namespace
 
-// Topmost windows lie above every other program's windows: the tests that
-// make some take turns across the test programs.
-const wchar_t kTopmostLock[] = L"QuorvelSpyTopmostWindows";
-
 TEST(SpyTarget, TheDefaultPassesOverTheConsoleAndWindowsNoOneWorksIn) {
     SessionSettingLock turn(kTopmostLock);
     // Created bottom to top: each later one lies above the earlier ones.
