@@ -5,7 +5,7 @@
 
 namespace {
 
-const wchar_t kOutlineClass[] = L"QuorvelFormfitSpyOutline";
+const wchar_t kOutlineClass[] = FINDER_OUTLINE_CLASS;
 const int OUTLINE_THICKNESS = 3;
 const int FINDER_MARGIN = 8;
 

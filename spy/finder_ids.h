@@ -3,6 +3,8 @@
 #pragma once
 
 #define IDD_FINDER 100
+// The window class of the outline's bars, top-most windows of the finder's own.
+#define FINDER_OUTLINE_CLASS L"QuorvelFormfitSpyOutline"
 
 #define IDC_FINDER_CROSSHAIR 1001
 #define IDC_FINDER_HINT 1002

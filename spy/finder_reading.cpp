@@ -122,26 +122,25 @@ std::wstring TextOrNote(HWND window, const wchar_t* what, std::wstring* note) {
     return text;
 }
 
-// Whether a definition can name the dialog's class, and with which keyword.
+// Which line can name the dialog's class, and which built-in keyword; or
+// why no line can.
 std::wstring NamedBy(HWND dialog, const std::wstring& cls) {
-    if (cls.empty()) return L"no: its class cannot be read";
+    if (cls.empty()) return L"no line can: its class cannot be read";
     if (cls.find(L'"') != std::wstring::npos)
-        return L"no: the class holds a double quote, which a script line cannot pass on";
+        return L"no line can: the class holds a double quote, which a script line cannot pass on";
     std::wstring line;
     if (!ScriptLine(COMMAND_ADD_DIALOG, ClassToken(cls), &line))
-        return Format(L"no: the class is %d characters long, formfit reads %d characters of arguments, and a cut "
-                      L"class never matches",
+        return Format(L"no line can: the class is %d characters long, formfit reads %d characters of arguments, and "
+                      L"a cut class never matches",
                       (int)ClassToken(cls).size(), (int)ARG_LIMIT_CHARS);
-    std::wstring named = L"yes: " + line;
     std::string ansi = ClassNameA(dialog);
-    const LONG builtIns[] = {DIALOG_COPYMOVE, DIALOG_COPYMOVE_POST, DIALOG_COPYMOVE_PINNED};
-    for (LONG kind : builtIns) {
-        const char* builtIn = KindClassName(kind);
-        if (builtIn[0] && SameClass(ansi.c_str(), builtIn))
-            named += std::wstring(L"; the built-in keyword ") + KindKeywordOf(kind) +
-                     L" names it too, with the copy options' own rules";
+    int count = 0;
+    const KindKeyword* keywords = KindKeywords(&count);
+    for (int k = 0; k < count; ++k) {
+        const char* builtIn = KindClassName(keywords[k].kind);
+        if (builtIn[0] && SameClass(ansi.c_str(), builtIn)) line += std::wstring(L", or ") + keywords[k].word;
     }
-    return named;
+    return line;
 }
 
 std::wstring RectText(const RECT& rect) { return DescribeRect(rect); }

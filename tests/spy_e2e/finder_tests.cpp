@@ -70,12 +70,7 @@ int ListedIndex(const SpyRun& run, int k) {
     return tab == std::string::npos ? -1 : atoi(lines[k].c_str() + tab + 1);
 }
 
-// The finder's outline bars that are shown.
-int ShownBars(const FinderDriver& finder) {
-    int shown = 0;
-    for (HWND bar : finder.WindowsOfClass(L"QuorvelFormfitSpyOutline")) shown += IsWindowVisible(bar) ? 1 : 0;
-    return shown;
-}
+int ShownBars(const FinderDriver& finder) { return finder.ShownOutlineBars(); }
 
 }  // namespace
 
@@ -138,10 +133,7 @@ TEST_F(SpyE2E, TheFinderNamesTheControlUnderTheCrosshairAsFormfitCountsIt) {
         EXPECT_EQ(Narrow(finder.Field(IDC_FINDER_DIALOG_CLASS)), "TInpComboDlg");
         EXPECT_EQ(Narrow(finder.Field(IDC_FINDER_DIALOG_TITLE)), "Copy");
         EXPECT_EQ(Narrow(finder.Field(IDC_FINDER_DIALOG_SCALE)), "client width 532: scale 532/532");
-        EXPECT_NE(finder.Field(IDC_FINDER_DIALOG_NAMED).find(L"yes: AddDialog TInpComboDlg; the built-in keyword "
-                                                             L"DIALOG_COPYMOVE names it too"),
-                  std::wstring::npos)
-            << Narrow(finder.Field(IDC_FINDER_DIALOG_NAMED));
+        EXPECT_EQ(Narrow(finder.Field(IDC_FINDER_DIALOG_NAMED)), "AddDialog TInpComboDlg, or DIALOG_COPYMOVE");
         std::wstring lines = addDialog;
         if (row.text) {
             lines += std::wstring(L"AddControl ") + row.cls + L" " + row.index + L" /X:0 /Y:0\r\n";
@@ -229,13 +221,14 @@ TEST_F(SpyE2E, TheFinderSaysWhereAClassIsTooLongForALine) {
         std::string named, lines, status;
     } cases[] = {
         {tooLong, L"TButton",
-         "no: the class is 64 characters long, formfit reads 63 characters of arguments, and a cut class never matches",
+         "no line can: the class is 64 characters long, formfit reads 63 characters of arguments, and a cut class "
+         "never matches",
          "# (AddDialog " + Narrow(tooLong) +
              ": the class is too long for a line: formfit reads 63 characters of arguments, not 64, and a cut class "
              "never matches)\r\nAddControl TButton 1 /X:0 /Y:0\r\n",
          ""},
         // The class and its index fit, the switches do not: the line without them, and a note.
-        {L"QvTight", tight, "yes: AddDialog QvTight", "AddDialog QvTight\r\nAddControl " + Narrow(tight) + " 1\r\n",
+        {L"QvTight", tight, "AddDialog QvTight", "AddDialog QvTight\r\nAddControl " + Narrow(tight) + " 1\r\n",
          "The class leaves no room for /X:0 /Y:0 on the line: formfit reads 63 characters of arguments."},
     };
     FinderDriver finder([](DWORD ms) { StandInHost::Pump(ms); });

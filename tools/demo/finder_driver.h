@@ -48,6 +48,13 @@ public:
         return search.found;
     }
 
+    // How many bars of the finder's outline are shown: 4 while it outlines a window.
+    int ShownOutlineBars() const {
+        int shown = 0;
+        for (HWND bar : WindowsOfClass(FINDER_OUTLINE_CLASS)) shown += IsWindowVisible(bar) ? 1 : 0;
+        return shown;
+    }
+
     // The finder, busy reading a window of the caller's, may be waiting for
     // the caller: the wait answers the messages sent meanwhile.
     std::wstring Field(int id) const {

@@ -99,6 +99,12 @@ std::vector<HWND> Descendants(HWND window);
 std::wstring ClassOf(HWND window);
 std::wstring TextOf(HWND window);
 
+// A window's rectangle on the screen.
+RECT WindowRectOf(HWND window);
+// Writes what the screen shows in `rect` to a 24-bit BMP file; false when
+// the file could not be written.
+bool SaveScreenBitmap(const RECT& rect, const std::wstring& path);
+
 // Writes the file manager's INI file into `folder` and answers its path:
 // section Configuration with ShowCopyOptions=<showCopyOptions>, or without
 // the key when showCopyOptions is negative.
