@@ -8,6 +8,11 @@ namespace {
 const wchar_t kOutlineClass[] = FINDER_OUTLINE_CLASS;
 const int OUTLINE_THICKNESS = 3;
 const int FINDER_MARGIN = 8;
+// During a drag the finder also looks where the pointer is at this pace, so
+// that it follows a pointer whose last move reached it as no message (Wine
+// merges and drops moves under load).
+const UINT_PTR DRAG_TIMER = 1;
+const UINT DRAG_TIMER_MS = 100;
 
 // The finder's state, behind the dialog's DWLP_USER.
 struct Finder {
@@ -81,10 +86,17 @@ void OutlineAround(Finder* finder, HWND target) {
     }
 }
 
+// The point of a mouse message to the finder, on the screen. With the mouse
+// captured, the message says where the pointer was, also outside the finder;
+// the pointer may have moved on since.
+POINT MessagePoint(Finder* finder, LPARAM lParam) {
+    POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    ClientToScreen(finder->dialog, &at);
+    return at;
+}
+
 // Follows the pointer during a drag: a new target gets the outline and the fields.
-void Track(Finder* finder) {
-    POINT at;
-    if (!GetCursorPos(&at)) return;
+void Track(Finder* finder, POINT at) {
     bool onFinder = false;
     HWND target = WindowForFinder(at, GetCurrentProcessId(), finder->dialog, &onFinder);
     if (!target) {
@@ -99,8 +111,7 @@ void Track(Finder* finder) {
 }
 
 bool OnCrosshair(Finder* finder, LPARAM lParam) {
-    POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-    ClientToScreen(finder->dialog, &at);
+    POINT at = MessagePoint(finder, lParam);
     RECT box;
     return GetWindowRect(GetDlgItem(finder->dialog, IDC_FINDER_CROSSHAIR), &box) && PtInRect(&box, at);
 }
@@ -114,6 +125,7 @@ void BeginDrag(Finder* finder) {
     SetForegroundWindow(finder->dialog);
     SetFocus(finder->dialog);
     SetCapture(finder->dialog);
+    SetTimer(finder->dialog, DRAG_TIMER, DRAG_TIMER_MS, nullptr);
     SetCursor(LoadCursorW(nullptr, (LPCWSTR)IDC_CROSS));
     InvalidateRect(GetDlgItem(finder->dialog, IDC_FINDER_CROSSHAIR), nullptr, TRUE);  // the cross leaves its box
 }
@@ -123,6 +135,7 @@ void BeginDrag(Finder* finder) {
 void EndDrag(Finder* finder, bool keep) {
     if (!finder->dragging) return;
     finder->dragging = false;  // before the release, whose capture change comes back here
+    KillTimer(finder->dialog, DRAG_TIMER);
     if (GetCapture() == finder->dialog) ReleaseCapture();
     HideOutline(finder);
     if (keep && finder->target) {
@@ -197,11 +210,18 @@ INT_PTR CALLBACK FinderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (finder && !finder->dragging && OnCrosshair(finder, lParam)) BeginDrag(finder);
             return TRUE;
         case WM_MOUSEMOVE:
-            if (finder && finder->dragging) Track(finder);
+            if (finder && finder->dragging) Track(finder, MessagePoint(finder, lParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != DRAG_TIMER) return FALSE;
+            if (finder && finder->dragging) {
+                POINT at;
+                if (GetCursorPos(&at)) Track(finder, at);
+            }
             return TRUE;
         case WM_LBUTTONUP:
             if (finder && finder->dragging) {
-                Track(finder);
+                Track(finder, MessagePoint(finder, lParam));
                 EndDrag(finder, true);
             }
             return TRUE;

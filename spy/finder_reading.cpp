@@ -47,7 +47,8 @@ BOOL CALLBACK TopSearchVisit(HWND window, LPARAM parameter) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == search->ownProcess) {
-        if (window != search->finder && GetAncestor(window, GA_ROOTOWNER) != search->finder) return TRUE;
+        // The outline's bars lie over the target's edges: the point goes through them.
+        if (window != search->finder) return TRUE;
         search->onFinder = true;
         return FALSE;
     }

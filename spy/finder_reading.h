@@ -12,8 +12,9 @@
 // Among siblings a visible window comes before a hidden one and the smaller
 // before the larger (a group box drawn around its controls is a sibling of
 // them in many dialogs); hidden and disabled windows are found where nothing
-// visible covers the point. Windows of `ownProcess` are passed over, except
-// `finder`: a point on the finder finds nothing and sets `onFinder`.
+// visible covers the point. Windows of `ownProcess` are passed over (the
+// outline's bars), except `finder`: a point on the finder finds nothing and
+// sets `onFinder`.
 HWND WindowForFinder(POINT screen, DWORD ownProcess, HWND finder, bool* onFinder);
 
 // The finder's fields for `target`, each a line of text.

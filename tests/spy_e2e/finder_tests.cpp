@@ -168,8 +168,8 @@ TEST_F(SpyE2E, TheFinderNamesTheControlUnderTheCrosshairAsFormfitCountsIt) {
 }
 
 // Esc ends a drag and the fields show again what they showed before it; a
-// drag let go on the finder itself changes nothing either; closing the
-// window ends the program with 0.
+// drag let go on the finder itself changes nothing either; the outline is
+// never the target; closing the window ends the program with 0.
 TEST_F(SpyE2E, TheFinderKeepsItsFieldsWhenADragIsCancelled) {
     SessionSettingLock turn(kTopmostLock);
     HWND dialog = FinderDialog(this);
@@ -182,9 +182,15 @@ TEST_F(SpyE2E, TheFinderKeepsItsFieldsWhenADragIsCancelled) {
     auto draggedTo = [&](const wchar_t* text) {
         return [&finder, text] { return ShownBars(finder) == 4 && finder.Field(IDC_FINDER_CONTROL_TEXT) == text; };
     };
-    ASSERT_TRUE(finder.DragTo(FinderDriver::CenterOfWindow(ByText(dialog, L"Cancel")), draggedTo(L"Cancel")));
+    // Let go on the control's very edge, under its outline: the outline is
+    // the finder's own and the point goes through it.
+    HWND cancel = ByText(dialog, L"Cancel");
+    ASSERT_TRUE(finder.DragTo(FinderDriver::CenterOfWindow(cancel), draggedTo(L"Cancel")));
+    RECT edge = WindowRect(cancel);
+    ASSERT_TRUE(finder.Settle(POINT{edge.left + 1, edge.top + 1}));
     ASSERT_TRUE(finder.Release([&] { return ShownBars(finder) == 0; }));
     FinderView picked = Read(finder);
+    EXPECT_EQ(Narrow(picked.text), "Cancel");
 
     const struct {
         const char* what;

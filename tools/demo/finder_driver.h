@@ -76,17 +76,36 @@ public:
     // to `to`, keeping the button down; then waits until `arrived` holds.
     bool DragTo(POINT to, const std::function<bool()>& arrived) {
         POINT from = CenterOf(IDC_FINDER_CROSSHAIR);
-        if (!Settle(from)) return false;
-        Button(MOUSEEVENTF_LEFTDOWN);
+        // Under Wine a late report of an earlier place of the pointer can
+        // land a press there: the press is made again until the finder has
+        // taken the mouse (its thread's capture, which GetGUIThreadInfo tells).
+        bool pressed = false;
+        for (int attempt = 0; attempt < 3 && !pressed; ++attempt) {
+            if (!Settle(from)) return false;
+            Button(MOUSEEVENTF_LEFTDOWN);
+            pressed = UntilWithin(2000, [&] { return CaptureOfFinder() == window_; });
+            if (!pressed) Button(MOUSEEVENTF_LEFTUP);
+        }
+        if (!pressed) return false;
         const int steps = 4;
         for (int i = 1; i <= steps; ++i) {
             MoveTo(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
             pump_(20);
         }
-        return Until(arrived);
+        to_ = to;
+        // A late report of an earlier place may take the pointer back there
+        // after it arrived: it is moved again until the finder has arrived.
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            if (arrived()) return true;
+            if (!There(to)) MoveTo(to);
+            pump_(50);
+        }
+        return arrived();
     }
-    // Lets go of the button where the pointer is.
+    // Lets go of the button where the last drag went.
     bool Release(const std::function<bool()>& done) {
+        if (!Settle(to_)) return false;
         Button(MOUSEEVENTF_LEFTUP);
         return Until(done);
     }
@@ -100,10 +119,13 @@ public:
     }
     // A click on one of the finder's buttons.
     bool Click(int id, const std::function<bool()>& done) {
-        if (!Settle(CenterOf(id))) return false;
-        Button(MOUSEEVENTF_LEFTDOWN);
-        Button(MOUSEEVENTF_LEFTUP);
-        return Until(done);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!Settle(CenterOf(id))) return false;
+            Button(MOUSEEVENTF_LEFTDOWN);
+            Button(MOUSEEVENTF_LEFTUP);
+            if (UntilWithin(2000, done)) return true;
+        }
+        return false;
     }
 
     // Closes the finder's window as its close box does; answers the exit code.
@@ -116,24 +138,43 @@ public:
     }
 
     // Pumps until `done` holds, ten seconds at most; answers `done`.
-    bool Until(const std::function<bool()>& done) {
+    bool Until(const std::function<bool()>& done) { return UntilWithin(10000, done); }
+    bool UntilWithin(DWORD ms, const std::function<bool()>& done) {
         DWORD start = GetTickCount();
         while (!done()) {
-            if (GetTickCount() - start > 10000) return done();
+            if (GetTickCount() - start > ms) return done();
             pump_(20);
         }
         return true;
     }
 
+    // The window that has the mouse captured on the finder's thread, or null.
+    HWND CaptureOfFinder() const {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+        return thread && GetGUIThreadInfo(thread, &info) ? info.hwndCapture : nullptr;
+    }
+
     // Moves the pointer and waits until the system has it there, so that a
-    // press that follows lands there (Wine takes a moment to move its pointer
-    // on the X display).
+    // press that follows lands there. Wine moves its pointer on the X display
+    // too, and a late report of an earlier place can put it back there: the
+    // move is made again until the pointer stays.
     bool Settle(POINT at) {
-        MoveTo(at);
-        return Until([&] {
-            POINT now = {0, 0};
-            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-        });
+        to_ = at;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            MoveTo(at);
+            pump_(50);
+            if (!There(at)) continue;
+            pump_(150);
+            if (There(at)) return true;
+        }
+        return false;
+    }
+    static bool There(POINT at) {
+        POINT now = {0, 0};
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
     }
 
     static void MoveTo(POINT at) {
@@ -173,6 +214,7 @@ private:
     }
 
     Pump pump_;
+    POINT to_ = {0, 0};  // where the last drag or move went
     PROCESS_INFORMATION process_ = {};
     HWND window_ = nullptr;
 };
