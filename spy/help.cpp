@@ -67,6 +67,18 @@ const CommandHelp kCommands[] = {
      L"  1  no definition applies\n"
      L"  2  the script or --ini file cannot be read, or a bad command line\n"
      L"  3  no such window, or a change that could not be made\n"},
+    {L"finder", L"finder", L"points at a control with the mouse and gives the lines that name it",
+     L"Opens a small window that stays on top. Drag its crosshair onto a control of\n"
+     L"any window and let go: while you drag, the control under the pointer is\n"
+     L"outlined and the fields follow it. They show the dialog's class, title and\n"
+     L"scale, the control's class, its index as AddControl counts it, its\n"
+     L"rectangles, text and visibility, and the lines AddDialog <class> and\n"
+     L"AddControl <class> <index> /X:0 /Y:0, which \"Copy the lines\" puts on the\n"
+     L"clipboard. Esc during a drag puts back what the fields showed before.",
+     nullptr, false,
+     L"  0  the window was closed\n"
+     L"  2  a bad command line\n"
+     L"  3  the window could not be made\n"},
     {L"help", L"help [command]", L"this help, or a command's own", L"Describes every command, or one command with its options and exit codes.",
      nullptr, false, L"  0  described\n  2  no such command\n"},
     {L"--version", L"--version", L"prints the version, the same as the plug-ins'",
