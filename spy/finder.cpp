@@ -220,8 +220,8 @@ INT_PTR CALLBACK FinderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             }
             return TRUE;
         case WM_LBUTTONUP:
+            // The fields keep what the outline showed when the button was let go.
             if (finder && finder->dragging) {
-                Track(finder, MessagePoint(finder, lParam));
                 EndDrag(finder, true);
             }
             return TRUE;
