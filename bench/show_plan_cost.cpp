@@ -40,7 +40,6 @@ struct Move {
     RECT rect;     // in the parent's client coordinates
 };
 
-
 struct Bench {
     HWND mainWindow;
     CopyMoveDialogOptions options;
