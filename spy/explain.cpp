@@ -11,6 +11,7 @@
 #include "../formfit/position_memory.h"
 #include "../formfit/show_plan.h"
 #include "console_text.h"
+#include "store_findings.h"
 #include "windows_outside.h"
 
 namespace {
@@ -234,10 +235,8 @@ void PrintPositionMemory(const ShowPlan& plan, const ExplainOptions& options) {
         return;
     }
     std::wstring what;
-    if (save & FLAG_SAVE_LEFT) what += L" left";
-    if (save & FLAG_SAVE_TOP) what += L" top";
-    if (save & FLAG_SAVE_WIDTH) what += L" width";
-    if (save & FLAG_SAVE_HEIGHT) what += L" height";
+    for (DWORD bit = 1; bit & FLAG_SAVE_MASK; bit <<= 1)
+        if (save & bit) what += std::wstring(L" ") + PositionBitWord(bit);
     PrintOut(L"  position memory: " + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) + Format(L" bits %lu restore", save) +
              what);
     DWORD layoutHash = plan.layoutHash;

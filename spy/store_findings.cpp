@@ -70,16 +70,6 @@ std::wstring BitList(DWORD bits) {
     return list;
 }
 
-const wchar_t* PositionBitWord(DWORD bit) {
-    switch (bit) {
-        case FLAG_SAVE_LEFT: return L"left";
-        case FLAG_SAVE_TOP: return L"top";
-        case FLAG_SAVE_WIDTH: return L"width";
-        case FLAG_SAVE_HEIGHT: return L"height";
-        default: return L"?";
-    }
-}
-
 std::wstring SaveFinding(const std::wstring& token, LONG value) {
     SwitchReading save = {SwitchRuleOf(COMMAND_ADD_DIALOG, SWITCH_SAVE), value, L""};
     DWORD flags = DialogFlagsOf(save);
@@ -127,6 +117,16 @@ bool ConditionsAmong(const DialogDef& earlier, const DialogDef& later, bool* sam
 }
 
 }  // namespace
+
+const wchar_t* PositionBitWord(DWORD bit) {
+    switch (bit) {
+        case FLAG_SAVE_LEFT: return L"left";
+        case FLAG_SAVE_TOP: return L"top";
+        case FLAG_SAVE_WIDTH: return L"width";
+        case FLAG_SAVE_HEIGHT: return L"height";
+        default: return L"?";
+    }
+}
 
 void StoreFindings::Before(FormfitCommand command) {
     groupsBefore_.clear();

@@ -15,6 +15,9 @@
 #include "script_check.h"
 #include "script_findings.h"
 
+// The word for one position bit of /SAVE ("left", "top", "width", "height").
+const wchar_t* PositionBitWord(DWORD bit);
+
 class StoreFindings {
 public:
     // Around each formfit command that the check runs through formfit.
