@@ -161,7 +161,10 @@ bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read) {
     return Contains(text, textLength, wanted, wantedLength);
 }
 
+bool ConditionTestsTheDialog(const DialogCondition& condition) { return !condition.onParent && condition.index <= 0; }
+
 HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk) {
+    if (ConditionTestsTheDialog(condition)) return dialog;
     HWND base = condition.onParent ? GetParent(dialog) : dialog;
     return condition.index > 0 ? FindNthChild(base, condition.className, condition.index, walk) : base;
 }

@@ -58,6 +58,10 @@ int FirstFailingCondition(HWND window, const DialogDef& def, WindowTextReader re
 // for a top-level dialog) with /PARENT.
 bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextReader read = nullptr,
                     const DescendantWalk* walk = nullptr);
+// True when a condition tests the dialog itself (no /PARENT, and an index of
+// 0 or less; its class is not looked at). At its show the dialog is not
+// visible yet: formfit sees the show before it is made.
+bool ConditionTestsTheDialog(const DialogCondition& condition);
 // The window a condition tests: the Nth descendant of its base of its
 // class, or with an index of 0 or less the base itself; null when absent.
 HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk = nullptr);

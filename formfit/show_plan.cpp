@@ -55,10 +55,8 @@ void Decide(HWND dialog, const char* className, const ShowContext& context, cons
             plan->followUp = FindDialogDefByKind(DIALOG_COPYMOVE_POST);
             if (plan->followUp >= 0) plan->optionGroup = FindNthChild(dialog, kOptionGroupClassName, 1, walk);
         }
-    } else if (selected.waitMs > 0) {
-        // The copy/move dialog never waits.
-        plan->waitMs = selected.waitMs;
     }
+    if (DefinitionWaits(selected)) plan->waitMs = selected.waitMs;
 
     const DialogDef& applied = DefinitionAt(plan->applied);
     DiscoverControls(dialog, applied, &plan->bound, walk);
@@ -104,6 +102,12 @@ void PlanShow(HWND dialog, const char* className, const ShowContext& context, Sh
     }
     Decide(dialog, className, context, walk, plan);
     if (ownsWalk) g_walkStore.busy = false;
+}
+
+bool DefinitionWaits(const DialogDef& def) {
+    // The copy/move dialog never waits; its follow-up and pinned definitions
+    // are never chosen for a show of their own.
+    return def.kind == DIALOG_CUSTOM && def.waitMs > 0;
 }
 
 const DialogDef* AppliedDefinition(const ShowPlan& plan) {

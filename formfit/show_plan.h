@@ -62,6 +62,11 @@ struct ShowPlan {
 // small stacks.
 void PlanShow(HWND dialog, const char* className, const ShowContext& context, ShowPlan* plan);
 
+// Whether a show of a dialog that `def` applies to waits for its /WAIT:
+// only a definition for a class of its own does; one for the copy/move
+// dialog (or its follow-up or pinned variant) is laid out without a wait.
+bool DefinitionWaits(const DialogDef& def);
+
 // The applied definition of a plan that lays out, or null.
 const DialogDef* AppliedDefinition(const ShowPlan& plan);
 

@@ -13,9 +13,9 @@
 bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error, std::wstring* resolved) {
     std::wstring file, bytesWhy;
     std::string bytes;
-    if (!ResolveFileName(path, &file, &bytesWhy) || !ReadWholeFile(file, &bytes, &bytesWhy) ||
+    if (!ResolveFileName(path, &file, &bytesWhy) || !ReadWholeFile(file, &bytes, &bytesWhy, kLargestScriptBytes) ||
         !DecodeTextBytes(bytes, text, &bytesWhy)) {
-        *error = (file.empty() ? path : file) + L":0: " + bytesWhy;
+        *error = (file.empty() ? path : file) + L": " + bytesWhy;
         return false;
     }
     if (resolved) *resolved = file;

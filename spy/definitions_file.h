@@ -21,12 +21,12 @@ struct DefinitionsFile {
 // ModifyDialogs would, but without touching files, hooks or threads. Refusals
 // that formfit sends are printed on standard error as "<file>:<line>:
 // <message>" and the rest goes on; with `verbose`, so is a note for each line
-// skipped. An unreadable file answers false with "<file>:0: <reason>" in
+// skipped. An unreadable file answers false with "<file>: <reason>" in
 // `error`.
 bool LoadDefinitionsFile(const std::wstring& path, DefinitionsFile* out, std::wstring* error, bool verbose = false);
 
 // The file's text, read and decoded as text_file.h says; the file that a
-// wildcard matched in `resolved`. False with "<file>:0: <reason>" in `error`
+// wildcard matched in `resolved`. False with "<file>: <reason>" in `error`
 // when the file cannot be read or holds no text.
 bool ReadScriptFile(const std::wstring& path, std::wstring* text, std::wstring* error,
                     std::wstring* resolved = nullptr);

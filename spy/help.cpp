@@ -103,14 +103,20 @@ const CommandHelp* Find(const std::wstring& name) {
 
 }  // namespace
 
-std::wstring UsageText() {
-    std::wstring text;
-    for (const CommandHelp& command : kCommands)
-        text += std::wstring(text.empty() ? L"usage: " : L"       ") + L"formfit-spy " + command.usage + L"\n";
-    text += L"target: --window <handle> | --class <window class> | --pick\n"
-            L"        (default: the top window on the screen that is not this console)\n"
-            L"formfit-spy help <command> describes a command";
-    return text;
+std::wstring UsageOf(const std::wstring& name) {
+    const CommandHelp* command = Find(name);
+    if (!command) return L"";
+    std::wstring text = std::wstring(L"usage: formfit-spy ") + command->usage + L"\n";
+    if (command->target)
+        text += L"target: --window <handle> | --class <window class> | --pick\n"
+                L"        (default: the top window on the screen that is not this console)\n";
+    return text + L"formfit-spy help " + command->name + L" describes it";
+}
+
+std::wstring CommandNames() {
+    std::wstring names;
+    for (const CommandHelp& command : kCommands) names += (names.empty() ? L"" : L", ") + std::wstring(command.name);
+    return names;
 }
 
 std::wstring HelpOverview() {

@@ -5,9 +5,13 @@
 
 #include <string>
 
-// The usage lines of every command and the target options, as printed after
-// a bad command line.
-std::wstring UsageText();
+// The usage of one command (any letter case), with the target options where
+// it takes a target, as printed after a mistake on its command line; "" when
+// no command has that name.
+std::wstring UsageOf(const std::wstring& command);
+
+// The names of all commands: "check, list, ..., --version".
+std::wstring CommandNames();
 
 // `formfit-spy help`: every command in a line or two, and how to learn more.
 std::wstring HelpOverview();

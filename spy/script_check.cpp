@@ -14,6 +14,8 @@
 #include "../host/host_ops.h"
 #include "console_text.h"
 #include "host_side.h"
+#include "look_alikes.h"
+#include "text_file.h"
 #include "script_findings.h"
 #include "store_findings.h"
 
@@ -109,6 +111,13 @@ public:
         findings.push_back({line, text, kind});
     }
 
+    // "Х (U+0425, CYRILLIC CAPITAL LETTER HA), which only looks like the Latin X"
+    static std::wstring LookAlikes(const std::wstring& text) {
+        std::wstring which = LookAlikesIn(text);
+        bool several = which.find(L") and ") != std::wstring::npos;
+        return which + (several ? L", which only look like " : L", which only looks like ") + WhatTheyLookLike(text);
+    }
+
     // What formfit makes of one switch; adds a finding when it does not read
     // it as written.
     void CheckSwitch(int line, Command command, const std::wstring& token) {
@@ -134,7 +143,18 @@ public:
             return;
         }
 
-        // Not read: say why.
+        // Not read: say why. Letters of another script that look like the
+        // switch's own first, as the user cannot see them.
+        std::wstring latin = WithLatinLooks(token);
+        if (latin != token) {
+            if (!ReadSwitch(command, latin.c_str()).rule && HasOffsetShape(latin.c_str()))
+                latin[1] = (wchar_t)towupper(latin[1]);
+            if (ReadSwitch(command, latin.c_str()).rule) {
+                Add(line, token + L" holds " + LookAlikes(token) + L": " + name + L" does not read the switch " +
+                              token + L"; write " + latin);
+                return;
+            }
+        }
         const SwitchRule* offset = HasOffsetShape(token.c_str()) ? SwitchNamed(command, token.substr(0, 2).c_str()) : nullptr;
         if (offset && SwitchCaseCounts(*offset)) {
             std::wstring upper = token;
@@ -172,14 +192,28 @@ public:
 
     void CheckValue(int line, const std::wstring& token, const std::wstring& value) {
         if (IsPlainNumber(value)) return;
+        // Control characters are said on their line, with what they are.
+        std::wstring clean;
+        for (size_t i = 0; i < value.size(); ++i)
+            if (StrayCharacterAt(value, i) != i) clean += value[i];
+        if (clean != value && IsPlainNumber(clean) && ParseInt(clean.c_str()) == ParseInt(value.c_str())) return;
+        std::wstring latin = WithLatinLooks(value);
+        if (latin != value && IsPlainNumber(latin)) {
+            Add(line, token + L" holds " + LookAlikes(value) +
+                          Format(L": formfit reads the value as %ld; write ", ParseInt(value.c_str())) +
+                          token.substr(0, token.size() - value.size()) + latin);
+            return;
+        }
         Add(line, L"the value of " + token + L" is not a number: formfit reads " +
                       Format(L"%ld", ParseInt(value.c_str())));
     }
 
     // Index, class and surplus plain tokens.
     void CheckPlain(int line, Command command, const std::vector<std::wstring>& plain,
-                    const std::vector<bool>& plainExplained, bool onParent) {
+                    const std::vector<bool>& plainExplained, const std::wstring& firstAsWritten, bool onParent) {
         const wchar_t* name = GrammarOf(command).name;
+        if ((command == ADD_CONTROL || command == ADD_CONDITION) && QuotedWithItsIndex(line, command, plain, firstAsWritten))
+            return;
         for (size_t i = GrammarOf(command).plainCount; i < plain.size(); ++i) {
             if (plainExplained[i]) continue;
             std::wstring why = std::wstring(name) + L" reads " + PlainRead(command) + L": " + Cite(plain[i]) + L" is not read";
@@ -215,8 +249,37 @@ public:
                 Add(line, L"AddCondition's index " + Cite(plain[1]) + L" is not a number: formfit reads " +
                               Format(L"%ld", read) +
                               (read <= 0 ? L", which tests " + base + L", not a " + plain[0] : std::wstring()));
+            } else if (ParseInt(plain[1].c_str()) <= 0 && !plain[0].empty()) {
+                // Often a count from zero, meant as the first of the class.
+                Add(line, L"AddCondition " + plain[0] + L" " + plain[1] + L" tests " + base + L", not a " + plain[0] +
+                              L": with the index " + plain[1] + L" formfit does not look at the class; the first " +
+                              plain[0] + L" is 1",
+                    Finding::NOTE);
             }
         }
+    }
+
+    // `AddControl "TButton 1"`: the quotes made one token of the class and
+    // the index, and formfit reads that as the class. True when said.
+    bool QuotedWithItsIndex(int line, Command command, const std::vector<std::wstring>& plain,
+                            const std::wstring& firstAsWritten) {
+        if (plain.empty() || firstAsWritten.find(L'"') == std::wstring::npos) return false;
+        const std::wstring& joined = plain[0];
+        size_t gap = joined.find_last_of(L" \t");
+        if (gap == std::wstring::npos || gap == 0) return false;
+        std::wstring className = TrimScriptText(joined.substr(0, gap)), index = joined.substr(gap + 1);
+        if (className.empty() || !IsPlainNumber(index)) return false;
+        const wchar_t* name = GrammarOf(command).name;
+        std::wstring written = std::wstring(name) + L" " + className + L" " + index;
+        for (size_t i = 1; i < plain.size() && i < 2; ++i)
+            written += L" " + (plain[i].find_first_of(L" \t") == std::wstring::npos ? plain[i] : L"\"" + plain[i] + L"\"");
+        Add(line, std::wstring(name) + L" " + firstAsWritten + L" has no index" +
+                      (plain.size() > 1 ? L" of its own" : L"") +
+                      L": the double quotes joined the class and the index into one token, and formfit takes all of " +
+                      Cite(joined) + L" as the class, which no window has" +
+                      (plain.size() > 1 ? L", and " + Cite(plain[1]) + L" as the index" : std::wstring()) +
+                      L"; write " + written);
+        return true;
     }
 
     // The part of the argument text that formfit never reads.
@@ -263,10 +326,19 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
     StoreFindings store;
     int modifyLine = 0, lastFormfitLine = 0;
     std::vector<int> definitionLines;  // the AddDialog line of each definition
+    std::vector<int> hostLines;        // the lines of the host's own commands
     for (const ScriptLine& scriptLine : ScriptLines(text)) {
         int line = scriptLine.number;
         Command command = CommandOf(scriptLine.word);
         if (command == NOT_FORMFIT) {
+            hostLines.push_back(line);
+            Command meant = CommandOf(WithLatinLooks(scriptLine.word));
+            if (meant != NOT_FORMFIT) {
+                check.Add(line, scriptLine.word + L" holds " + Checker::LookAlikes(scriptLine.word) +
+                                    L": the host finds no command " + scriptLine.word + L", and formfit never sees this " +
+                                    GrammarOf(meant).name + L" line");
+                continue;
+            }
             if (FindHiddenCommand(line, scriptLine.word, &check.findings)) continue;
             if (const wchar_t* close = FormfitCommandCloseTo(scriptLine.word))
                 check.Add(line, scriptLine.word + L" is no formfit command (did you mean " + close +
@@ -290,6 +362,9 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         std::vector<Token> read = TokensOf(kept, kept.size());
         std::vector<std::wstring> plain;
         std::vector<bool> plainExplained;
+        std::wstring firstAsWritten;  // the first plain token, quotes and all
+        for (const ArgToken& token : ArgTokensOf(kept))
+            if (token.plainPosition == 0) firstAsWritten = token.raw;
         bool onParent = false, narrow = false;
         for (size_t i = 0; i < read.size(); ++i) {
             bool cut = i >= whole.size() || whole[i].text != read[i].text;  // said already
@@ -304,7 +379,7 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
             if (rule && rule->id == SWITCH_NARROW) narrow = true;
             if (!cut && !said) check.CheckSwitch(line, command, read[i].text);
         }
-        check.CheckPlain(line, command, plain, plainExplained, onParent);
+        check.CheckPlain(line, command, plain, plainExplained, firstAsWritten, onParent);
 
         if (command == MODIFY_DIALOGS) {
             modifyLine = line;
@@ -335,7 +410,8 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
                                    L"before ModifyDialogs ends the definitions");
     if (!modifyLine) EndDefinitionPhase(false);
 
-    store.AtEnd(definitionLines, &check.findings);
+    store.AtEnd(definitionLines, hostLines, &check.findings);
+    FindStrayCharacters(text, &check.findings);
 
     if (!result.formfitLines) {
         std::wstring commands;

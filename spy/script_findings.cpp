@@ -9,6 +9,8 @@
 #include "../formfit/definitions.h"
 #include "../host/script_text.h"
 #include "console_text.h"
+#include "look_alikes.h"
+#include "text_file.h"
 
 namespace {
 
@@ -327,6 +329,17 @@ private:
             const ArgToken& token = tokens_[i];
             if (!IsPlain(token) || token.plainPosition != 0) continue;
             if (KindNamed(token.text.c_str()) != DIALOG_CUSTOM) return;
+            LONG meant = KindNamed(WithLatinLooks(token.text).c_str());
+            if (meant != DIALOG_CUSTOM) {
+                std::wstring which = LookAlikesIn(token.text);
+                Add(token.text + L" holds " + which +
+                    (which.find(L") and ") == std::wstring::npos ? L", which only looks like " : L", which only look like ") +
+                    WhatTheyLookLike(token.text) + L": it is not the keyword " + KindKeywordOf(meant) +
+                    L", and formfit takes it as the class name of a dialog, which no window has; write " +
+                    KindKeywordOf(meant));
+                Explain(i);
+                return;
+            }
             std::wstring written;
             for (wchar_t c : WithoutInvisibles(token.text))
                 written += (c == L'-' || c == L' ' || c == L'.') ? L'_' : (wchar_t)towupper(c);
@@ -362,7 +375,15 @@ private:
 std::wstring Cite(const std::wstring& text) {
     const size_t kMost = 60;
     std::wstring shown;
-    for (wchar_t c : text) shown += InvisibleOf(c) ? CodePoint(c) : std::wstring(1, c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (IS_HIGH_SURROGATE(c) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1])) {
+            shown += text.substr(i++, 2);
+            continue;
+        }
+        bool half = IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c);
+        shown += half || InvisibleOf(c) ? CodePoint(c) : std::wstring(1, c);
+    }
     if (shown.size() > kMost) {
         size_t cut = kMost - 3;
         // Not inside a <U+...> nor between the halves of a surrogate pair.
@@ -428,4 +449,45 @@ bool FindHiddenCommand(int line, const std::wstring& word, std::vector<Finding>*
     out->push_back({line, Cite(word) + L" holds " + which + L", which " + WhatItDoes(kind) + L": the host finds no command " +
                               Cite(word) + L", and formfit never sees this " + GrammarOf(command).name + L" line"});
     return true;
+}
+
+void FindStrayCharacters(const std::wstring& text, std::vector<Finding>* out) {
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
+        // Each character once, unless a finding of the line names it already.
+        std::wstring said, controls, halves;
+        int controlCount = 0, halfCount = 0;
+        for (size_t at = StrayCharacterAt(line); at != std::wstring::npos; at = StrayCharacterAt(line, at + 1)) {
+            wchar_t c = line[at];
+            if (said.find(c) != std::wstring::npos) continue;
+            said += c;
+            bool named = false;
+            for (const Finding& finding : *out)
+                named = named || (finding.line == number && finding.kind != Finding::DETAIL &&
+                                  finding.text.find(CodePoint(c)) != std::wstring::npos);
+            if (named) continue;
+            bool half = IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c);
+            (half ? halves : controls) += (half ? halfCount++ : controlCount++) ? L", " + CodePoint(c) : CodePoint(c);
+        }
+        auto joined = [](std::wstring list) {
+            size_t last = list.rfind(L", ");
+            if (last != std::wstring::npos) list.replace(last, 2, L" and ");
+            return list;
+        };
+        std::wstring list;
+        if (controlCount)
+            list = joined(controls) + (controlCount == 1 ? L" (a control character)" : L" (control characters)");
+        if (halfCount)
+            list += (list.empty() ? L"" : L", and ") + joined(halves) +
+                    (halfCount == 1 ? L" (half of a character, without its other half)"
+                                    : L" (halves of characters, without their other halves)");
+        if (list.empty()) continue;
+        out->push_back({number, L"the line holds " + list +
+                                    L", which no script's text holds and no one can see: an editor or a copy from "
+                                    L"another program put it there; delete it"});
+    }
 }

@@ -41,6 +41,13 @@ std::vector<ArgToken> ArgTokensOf(const std::wstring& args);
 void FindTextMistakes(int line, FormfitCommand command, const std::wstring& args, const std::wstring& wholeLine,
                       std::vector<Finding>* out, std::vector<bool>* explained);
 
+// A finding for each line of `text` (any line: a comment, a line of the
+// host's own) that holds a control character or half of a character of two
+// UTF-16 units: no script's text holds them, and no one sees them. A
+// character that a finding of that line in `out` names already is not said
+// again.
+void FindStrayCharacters(const std::wstring& text, std::vector<Finding>* out);
+
 // For a line whose first word names no formfit command: a formfit command
 // that invisible characters hide from the host. Adds a finding and answers
 // true when there is one.

@@ -6,7 +6,9 @@
 
 #include "../formfit/commands.h"
 #include "../formfit/definitions.h"
+#include "../formfit/layout.h"
 #include "../formfit/matching.h"
+#include "../formfit/show_plan.h"
 #include "console_text.h"
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 // A wait longer than this keeps the dialog unchanged for longer than a user
 // looks at it before starting to work in it.
 const LONG kLongestWaitMs = 5000;
+// A wait this short or shorter was likely meant in seconds.
+const LONG kWaitMeantAsSeconds = 60;
 
 std::wstring Wide(const char* ansi) {
     wchar_t out[CLASS_NAME_BYTES];
@@ -116,6 +120,31 @@ bool ConditionsAmong(const DialogDef& earlier, const DialogDef& later, bool* sam
     return true;
 }
 
+// A dialog whose position formfit remembers and that it also centres: the
+// centring comes after the restore at every show, and replaces the
+// remembered left edge or top edge on its axis. Which axis the centring sets
+// is asked of formfit's own centring.
+std::wstring PlaceCentringReplaces(const DialogDef& def) {
+    DWORD save = def.flags & FLAG_SAVE_MASK;
+    RECT own = {10, 10, 20, 20}, over = {100, 100, 300, 300}, centred;
+    if (!save || !CentredRect(own, over, def.flags, &centred)) return L"";
+    DWORD replaced = (centred.left != own.left ? (DWORD)FLAG_SAVE_LEFT : 0) | (centred.top != own.top ? (DWORD)FLAG_SAVE_TOP : 0);
+    DWORD lost = save & replaced;
+    if (!lost) return L"";
+    auto words = [](DWORD bits) {
+        std::wstring list;
+        for (DWORD bit = 1; bit & FLAG_SAVE_MASK; bit <<= 1)
+            if (bits & bit) list += (list.empty() ? L"" : L" and ") + std::wstring(PositionBitWord(bit));
+        return list;
+    };
+    DWORD kept = save & ~replaced;
+    return SwitchName(COMMAND_ADD_DIALOG, SWITCH_SAVE) + L" with " + SwitchName(COMMAND_ADD_DIALOG, SWITCH_CENTER) +
+           L": formfit centres the dialog after it puts back its remembered place, at every show, so the centring "
+           L"replaces the remembered " + words(lost) +
+           (kept ? L", and only the " + words(kept) + L" come" + (kept & (kept - 1) ? L"" : L"s") + L" back"
+                 : std::wstring(L", and nothing remembered comes back"));
+}
+
 }  // namespace
 
 const wchar_t* PositionBitWord(DWORD bit) {
@@ -131,10 +160,12 @@ const wchar_t* PositionBitWord(DWORD bit) {
 void StoreFindings::Before(FormfitCommand command) {
     groupsBefore_.clear();
     titleBefore_.clear();
+    conditionsBefore_ = 0;
     const DialogDef* def = DefinitionBeingWritten();
     if (command == COMMAND_ADD_DIALOG) origins_.clear();
     if (!def) return;
     titleBefore_ = def->title;
+    conditionsBefore_ = ConditionCountOf(*def);
     for (LONG g = 0; g < GroupCountOf(*def); ++g) {
         GroupState group;
         group.className = def->groups[g].className;
@@ -189,7 +220,17 @@ void StoreFindings::After(int line, FormfitCommand command, const std::vector<Ar
                 break;
             }
             case SWITCH_WAIT:
-                if (reading.value < 0)
+                if (reading.value > 0 && !DefinitionWaits(*def)) {
+                    add(token.text + L" does nothing: formfit never waits for a " + KindKeywordOf(def->kind) +
+                        L" definition, and changes the copy/move dialog as it is shown");
+                    break;
+                }
+                if (reading.value > 0 && reading.value <= kWaitMeantAsSeconds)
+                    add(token.text + Format(L" waits %ld millisecond%ls, not seconds: a wait is in milliseconds "
+                                            L"(1000 is one second)",
+                                            reading.value, reading.value == 1 ? L"" : L"s"),
+                        Finding::NOTE);
+                else if (reading.value < 0)
                     add(token.text + L" is negative: a wait cannot be, and formfit changes the dialog at once, as "
                                      L"without " + reading.rule->name);
                 else if (reading.value > kLongestWaitMs)
@@ -214,12 +255,24 @@ void StoreFindings::After(int line, FormfitCommand command, const std::vector<Ar
     }
 
     if (command == COMMAND_ADD_DIALOG) {
+        std::wstring lost = PlaceCentringReplaces(*def);
+        if (!lost.empty()) add(lost, Finding::NOTE);
         if (def->title[0]) add(L"the dialog's title becomes " + Cite(def->title), Finding::DETAIL);
         return;
     }
     if (command == COMMAND_ADD_CONDITION) {
         LONG stored = ConditionCountOf(*def);
-        const DialogCondition* condition = stored ? &def->conditions[stored - 1] : nullptr;
+        const DialogCondition* condition = stored > conditionsBefore_ ? &def->conditions[stored - 1] : nullptr;
+        // formfit tests the conditions as the dialog is about to be shown,
+        // before it is visible.
+        if (condition && ConditionTestsTheDialog(*condition) && condition->type == COND_VISIBLE)
+            add(SwitchName(command, SWITCH_VISIBLE) + L":1 on the dialog itself never holds: formfit tests the "
+                L"conditions as the dialog is about to be shown, before it is visible, so this definition never "
+                L"applies");
+        if (condition && ConditionTestsTheDialog(*condition) && condition->type == COND_HIDDEN)
+            add(SwitchName(command, SWITCH_VISIBLE) + L":0 on the dialog itself always holds: formfit tests the "
+                L"conditions as the dialog is about to be shown, before it is visible",
+                Finding::NOTE);
         if (condition && condition->type == COND_TEXT)
             add(L"the condition looks for the text " + Cite(condition->text) + L" (in any letter case)", Finding::DETAIL);
         return;
@@ -295,18 +348,35 @@ void StoreFindings::After(int line, FormfitCommand command, const std::vector<Ar
     origins_.push_back({group, edit, line, offsets, givenText});
 }
 
-void StoreFindings::AtEnd(const std::vector<int>& definitionLines, std::vector<Finding>* out) {
+void StoreFindings::AtEnd(const std::vector<int>& definitionLines, const std::vector<int>& hostLines,
+                          std::vector<Finding>* out) {
     int count = std::min((int)definitionLines.size(), DefinitionCount());
-    // Definitions that an earlier one always takes the place of.
+    // Definitions that an earlier one always takes the place of. Where lines
+    // of the host's own stand between the two, they may be branches of the
+    // host's script of which only one runs: then it is said on that condition.
+    auto neverApplies = [&](int later, int earlier, const std::wstring& why) {
+        bool between = std::any_of(hostLines.begin(), hostLines.end(), [&](int line) {
+            return line > definitionLines[earlier] && line < definitionLines[later];
+        });
+        if (!between) {
+            out->push_back({definitionLines[later], L"this definition never applies: " + why});
+            return;
+        }
+        out->push_back({definitionLines[later],
+                        Format(L"if the host runs both lines, %d and this one, this definition never applies: ",
+                               definitionLines[earlier]) +
+                            why + L"; lines of the host's own stand between them, so they may be branches of which "
+                                  L"only one runs (an if and its else)",
+                        Finding::NOTE});
+    };
     for (int i = 0; i < count; ++i) {
         const DialogDef& later = DefinitionAt(i);
         for (int j = 0; j < i; ++j) {
             const DialogDef& earlier = DefinitionAt(j);
             if (later.kind == DIALOG_COPYMOVE_POST || later.kind == DIALOG_COPYMOVE_PINNED) {
                 if (earlier.kind != later.kind) continue;
-                out->push_back({definitionLines[i], Format(L"this definition never applies: formfit uses only the "
-                                                           L"first %ls definition (line %d)",
-                                                           KindKeywordOf(later.kind), definitionLines[j])});
+                neverApplies(i, j, Format(L"formfit uses only the first %ls definition (line %d)", KindKeywordOf(later.kind),
+                                          definitionLines[j]));
                 break;
             }
             if (earlier.kind == DIALOG_COPYMOVE_POST || earlier.kind == DIALOG_COPYMOVE_PINNED) continue;
@@ -317,11 +387,8 @@ void StoreFindings::AtEnd(const std::vector<int>& definitionLines, std::vector<F
             std::wstring why = !ConditionCountOf(earlier) ? L"has no conditions"
                                : same                     ? L"has the same conditions"
                                                           : L"has no condition that this one has not";
-            out->push_back({definitionLines[i], Format(L"this definition never applies: the definition at line %d is "
-                                                       L"for the same class ",
-                                                       definitionLines[j]) +
-                                                    Wide(earlier.className) + L" and " + why +
-                                                    L", so it takes every such dialog first"});
+            neverApplies(i, j, Format(L"the definition at line %d is for the same class ", definitionLines[j]) +
+                                   Wide(earlier.className) + L" and " + why + L", so it takes every such dialog first");
             break;
         }
     }

@@ -25,8 +25,8 @@ public:
     void After(int line, FormfitCommand command, const std::vector<ArgToken>& read, bool refused,
                std::vector<Finding>* out);
     // Once the definitions are frozen: `definitionLines[i]` is the line of
-    // definition i.
-    void AtEnd(const std::vector<int>& definitionLines, std::vector<Finding>* out);
+    // definition i; `hostLines` are the lines of the host's own commands.
+    void AtEnd(const std::vector<int>& definitionLines, const std::vector<int>& hostLines, std::vector<Finding>* out);
 
 private:
     struct EditState {
@@ -46,5 +46,6 @@ private:
     };
     std::vector<GroupState> groupsBefore_;
     std::wstring titleBefore_;
+    LONG conditionsBefore_ = 0;
     std::vector<Origin> origins_;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "../formfit/command_grammar.h"
+#include "../host/script_text.h"
 #include "console_text.h"
 
 namespace {
@@ -46,31 +48,13 @@ std::wstring OpenErrorWords(const std::wstring& path, DWORD code) {
     }
 }
 
-// Character counts by the position of a zero byte: even or odd offsets.
-struct ZeroBytes {
-    size_t even = 0, odd = 0;
-};
-
-// UTF-16 code units to text; false when they hold a NUL character or a
-// surrogate without its partner, which no text does.
-bool Utf16ToText(const unsigned char* bytes, size_t count, bool bigEndian, std::wstring* text) {
+// UTF-16 code units to text, as they stand: a NUL character or a lone
+// surrogate is kept, and said later on its line.
+void Utf16ToText(const unsigned char* bytes, size_t count, bool bigEndian, std::wstring* text) {
     text->clear();
     text->reserve(count / 2);
-    for (size_t i = 0; i + 1 < count; i += 2) {
-        wchar_t unit = bigEndian ? (wchar_t)(bytes[i] << 8 | bytes[i + 1]) : (wchar_t)(bytes[i + 1] << 8 | bytes[i]);
-        text->push_back(unit);
-    }
-    for (size_t i = 0; i < text->size(); ++i) {
-        wchar_t c = (*text)[i];
-        if (c == 0) return false;
-        if (IS_HIGH_SURROGATE(c)) {
-            if (i + 1 >= text->size() || !IS_LOW_SURROGATE((*text)[i + 1])) return false;
-            ++i;
-        } else if (IS_LOW_SURROGATE(c)) {
-            return false;
-        }
-    }
-    return true;
+    for (size_t i = 0; i + 1 < count; i += 2)
+        text->push_back(bigEndian ? (wchar_t)(bytes[i] << 8 | bytes[i + 1]) : (wchar_t)(bytes[i + 1] << 8 | bytes[i]));
 }
 
 bool MultiByteToText(const std::string& bytes, size_t from, UINT codePage, DWORD flags, std::wstring* text) {
@@ -84,14 +68,56 @@ bool MultiByteToText(const std::string& bytes, size_t from, UINT codePage, DWORD
     return MultiByteToWideChar(codePage, flags, data, count, &(*text)[0], size) == size;
 }
 
-// Control characters that no script holds: all of C0 and DEL but the tab,
-// the line ends, the form feed and the old end-of-file mark.
-bool IsStrayControl(wchar_t c) {
-    if (c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f' || c == L'\v' || c == 0x1A) return false;
-    return c < 0x20 || c == 0x7F;
+// The bytes as 8-bit text: UTF-8 (after its mark), else the ANSI code page.
+bool EightBitToText(const std::string& bytes, std::wstring* text) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t from = bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+    return MultiByteToText(bytes, from, CP_UTF8, MB_ERR_INVALID_CHARS, text) ||
+           MultiByteToText(bytes, from, from ? CP_UTF8 : CP_ACP, 0, text);
+}
+
+// How much a reading of the bytes looks like a start-up script: the lines
+// whose first word is a formfit command, then those whose first word is a
+// word of plain letters (a command of the host's own).
+struct Score {
+    int formfit = 0, words = 0;
+    bool operator>(const Score& other) const {
+        return formfit != other.formfit ? formfit > other.formfit : words > other.words;
+    }
+};
+
+Score ScoreOf(const std::wstring& text) {
+    Score score;
+    for (const ScriptLine& line : ScriptLines(text)) {
+        if (CommandNamed(line.word.c_str()) != COMMAND_COUNT) {
+            ++score.formfit;
+            continue;
+        }
+        bool word = line.word.size() >= 2;
+        for (wchar_t c : line.word) word = word && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'));
+        if (word) ++score.words;
+    }
+    return score;
 }
 
 }  // namespace
+
+size_t StrayCharacterAt(const std::wstring& text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (IS_HIGH_SURROGATE(c)) {
+            if (i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1])) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+        if (IS_LOW_SURROGATE(c)) return i;
+        if (c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f' || c == L'\v' || c == 0x1A) continue;
+        if (c < 0x20 || c == 0x7F) return i;
+    }
+    return std::wstring::npos;
+}
 
 bool ResolveFileName(const std::wstring& path, std::wstring* file, std::wstring* why) {
     if (!HasWildcard(path)) {
@@ -148,7 +174,7 @@ bool CanReadFile(const std::wstring& path, std::wstring* why) {
     return true;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string* bytes, std::wstring* why) {
+bool ReadWholeFile(const std::wstring& path, std::string* bytes, std::wstring* why, ULONGLONG largest) {
     if (!CanReadFile(path, why)) return false;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -156,13 +182,27 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes, std::wstring* w
         *why = OpenErrorWords(path, GetLastError());
         return false;
     }
+    // By its size first, before a byte of it is read.
+    LARGE_INTEGER size = {};
+    bool tooLarge = GetFileSizeEx(file, &size) && (ULONGLONG)size.QuadPart > largest;
     char chunk[4096];
     DWORD got = 0;
     bool ok = true;
     bytes->clear();
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got) bytes->append(chunk, got);
+    while (!tooLarge && (ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got) {
+        bytes->append(chunk, got);
+        tooLarge = bytes->size() > largest;  // it grew while being read
+    }
     DWORD error = ok ? 0 : GetLastError();
     CloseHandle(file);
+    if (tooLarge) {
+        ULONGLONG length = std::max((ULONGLONG)size.QuadPart, (ULONGLONG)bytes->size());
+        *why = L"the file is " + std::to_wstring(length) + L" bytes long (" + std::to_wstring((length + (1 << 19)) >> 20) +
+               L" MB), far more than any script (a start-up script is a few kilobytes): formfit-spy reads files of "
+               L"up to " + std::to_wstring(largest >> 20) + L" MB";
+        bytes->clear();
+        return false;
+    }
     if (!ok) *why = L"cannot read the file: " + SystemWords(error);
     return ok;
 }
@@ -170,43 +210,62 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes, std::wstring* w
 bool DecodeTextBytes(const std::string& bytes, std::wstring* text, std::wstring* why) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t n = bytes.size();
-    const wchar_t* notUtf16 = L"this is no text file: it holds NUL bytes that are no UTF-16 text";
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
-        if (!Utf16ToText(b + 2, n - 2, b[0] == 0xFE, text)) {
-            *why = notUtf16;
+        Utf16ToText(b + 2, n - 2, b[0] == 0xFE, text);
+    } else if (std::find(bytes.begin(), bytes.end(), '\0') == bytes.end()) {
+        // No text in UTF-16 is without a zero byte: a script's commands are
+        // ASCII letters, each with a zero byte beside it.
+        if (!EightBitToText(bytes, text)) {
+            *why = L"cannot read the file's bytes as text";
             return false;
         }
     } else {
-        ZeroBytes zeros;
+        // UTF-16 without a mark, in either byte order, or 8-bit text with a
+        // stray NUL: the reading that finds the most command words. The share
+        // of zero bytes decides nothing: a text of many Chinese characters
+        // has few of them.
+        size_t odd = 0, even = 0;
         for (size_t i = 0; i < n; ++i)
-            if (!b[i]) ++(i % 2 ? zeros.odd : zeros.even);
-        if (zeros.even || zeros.odd) {
-            // Without a mark: a script's commands are ASCII, so in UTF-16 one
-            // byte of most characters is zero, on the same side.
-            size_t units = n / 2;
-            bool little = zeros.odd * 5 >= units && zeros.odd > zeros.even * 2;
-            bool big = zeros.even * 5 >= units && zeros.even > zeros.odd * 2;
-            if (!(little || big) || !Utf16ToText(b, n, big, text)) {
-                *why = notUtf16;
-                return false;
-            }
+            if (!b[i]) ++(i % 2 ? odd : even);
+        std::wstring little, big, eightBit;
+        Utf16ToText(b, n, false, &little);
+        Utf16ToText(b, n, true, &big);
+        bool haveEightBit = EightBitToText(bytes, &eightBit);
+        Score scoreLittle = ScoreOf(little), scoreBig = ScoreOf(big);
+        Score scoreEightBit = haveEightBit ? ScoreOf(eightBit) : Score();
+        // As many either way: the order of the ASCII characters' zero bytes.
+        bool takeBig = scoreBig > scoreLittle || (!(scoreLittle > scoreBig) && even > odd);
+        Score best = takeBig ? scoreBig : scoreLittle;
+        // 8-bit text with a NUL by mistake only where that finds more formfit
+        // lines: a file of NUL bytes is taken as UTF-16.
+        if (haveEightBit && scoreEightBit.formfit > best.formfit) {
+            text->swap(eightBit);
+        } else if (best.formfit == 0 && best.words == 0) {
+            // No line begins with a command, whichever way: an image, a program.
+            *why = L"this is no text file: it holds NUL bytes, and read as UTF-16 or as 8-bit text none of its lines "
+                   L"begins with a command";
+            return false;
         } else {
-            size_t from = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
-            if (!MultiByteToText(bytes, from, CP_UTF8, MB_ERR_INVALID_CHARS, text) &&
-                !MultiByteToText(bytes, from, from ? CP_UTF8 : CP_ACP, 0, text)) {
-                *why = L"cannot read the file's bytes as text";
-                return false;
-            }
+            text->swap(takeBig ? big : little);
         }
     }
-    size_t stray = 0;
-    for (wchar_t c : *text)
-        if (IsStrayControl(c)) ++stray;
-    // A few stray control characters are a mistake inside a text (check
-    // shows them); many are a file that is no text.
-    if (stray >= 4 && stray * 20 >= text->size()) {
-        *why = Format(L"this is no text file: %d of its %d characters are control characters", (int)stray,
-                      (int)text->size());
+    // Control characters and halves of characters are said on their lines;
+    // only a file of which no line can be read is no text.
+    bool anyLine = false, readable = false;
+    size_t start = 0;
+    while (start < text->size() && !readable) {
+        size_t end = text->find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = text->size();
+        std::wstring line = text->substr(start, end - start);
+        if (line.find_first_not_of(L" \t\f\v\x1A") != std::wstring::npos) {
+            anyLine = true;
+            readable = StrayCharacterAt(line) == std::wstring::npos;
+        }
+        start = end + 1;
+    }
+    if (anyLine && !readable) {
+        *why = L"this is no text file: none of its lines can be read as text (each holds NUL bytes or control "
+               L"characters), in UTF-16, UTF-8 or the ANSI code page";
         return false;
     }
     return true;

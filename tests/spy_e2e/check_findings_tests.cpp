@@ -105,6 +105,43 @@ TEST(SpyCheck, FindsWhatFormfitTakesAsATitleOrAText) {
               "no window has that class (did you mean DIALOG_COPYMOVE?)", M},
           {2, "DIALOG-COPYMOVE-PINNED is no keyword of a built-in dialog: formfit takes it as the class name of a "
               "dialog, and no window has that class (did you mean DIALOG_COPYMOVE_PINNED?)", M}}},
+        // Letters of another script that look like Latin ones, and dashes that
+        // look like a minus: named, with what to write.
+        {{L"AddDialog TFindDlg /\u0425:20 /W:\u201320", L"\u0410ddControl TButton 1 /X:5",
+          L"AddControl TButton 1 /\u0445:5 /Y:\u22124", L"AddDialog DIALOG_\u0421OPYMOVE", L"ModifyDialogs /N\u0391RROW"},
+         {{1, "/\u0425:20 holds \u0425 (U+0425, CYRILLIC CAPITAL LETTER HA), which only looks like the Latin X: AddDialog "
+              "does not read the switch /\u0425:20; write /X:20", M},
+          {1, "/W:\u201320 holds \u2013 (U+2013, EN DASH), which only looks like a minus sign: formfit reads the value "
+              "as 0; write /W:-20", M},
+          {2, "\u0410ddControl holds \u0410 (U+0410, CYRILLIC CAPITAL LETTER A), which only looks like the Latin A: the "
+              "host finds no command \u0410ddControl, and formfit never sees this AddControl line", M},
+          {3, "/\u0445:5 holds \u0445 (U+0445, CYRILLIC SMALL LETTER HA), which only looks like the Latin x: AddControl "
+              "does not read the switch /\u0445:5; write /X:5", M},
+          {3, "/Y:\u22124 holds \u2212 (U+2212, MINUS SIGN), which only looks like a minus sign: formfit reads the "
+              "value as 0; write /Y:-4", M},
+          {4, "DIALOG_\u0421OPYMOVE holds \u0421 (U+0421, CYRILLIC CAPITAL LETTER ES), which only looks like the Latin "
+              "C: it is not the keyword DIALOG_COPYMOVE, and formfit takes it as the class name of a dialog, which no "
+              "window has; write DIALOG_COPYMOVE", M},
+          {5, "/N\u0391RROW holds \u0391 (U+0391, GREEK CAPITAL LETTER ALPHA), which only looks like the Latin A: "
+              "ModifyDialogs does not read the switch /N\u0391RROW; write /NARROW", M}}},
+        // A class quoted with its index: the quotes joined them.
+        {{L"AddDialog TFindDlg", L"AddControl \"TButton 1\" /X:5", L"AddControl \"TEdit 2\" \"New text\"",
+          L"AddCondition \"TButton 1\" /EXISTS:1", L"AddControl \"TButton\" 1 /X:5", L"ModifyDialogs"},
+         {{2, "AddControl \"TButton 1\" has no index: the double quotes joined the class and the index into one token, "
+              "and formfit takes all of \"TButton 1\" as the class, which no window has; write AddControl TButton 1", M},
+          {3, "AddControl \"TEdit 2\" has no index of its own: the double quotes joined the class and the index into "
+              "one token, and formfit takes all of \"TEdit 2\" as the class, which no window has, and \"New text\" as "
+              "the index; write AddControl TEdit 2 \"New text\"", M},
+          {4, "AddCondition \"TButton 1\" has no index: the double quotes joined the class and the index", M}}},
+        // Characters that no script's text holds, on any line: said once.
+        {{L"# a comment with half a character \xD83D here", L"AddDialog TFindDlg /W:4\x01\x02",
+          L"AddDialog TOther \"Title\x7F\"", L"AddControl T\x03 1", L"echo \xDE00", L"ModifyDialogs"},
+         {{1, "the line holds <U+D83D> (half of a character, without its other half), which no script's text holds and "
+              "no one can see: an editor or a copy from another program put it there; delete it", M},
+          {2, "the line holds <U+0001> and <U+0002> (control characters)", M},
+          {3, "the line holds <U+007F> (a control character)", M},
+          {4, "\"T<U+0003>\" holds <U+0003> (control character), which cannot be seen: it is part of the class name", M},
+          {5, "the line holds <U+DE00> (half of a character", M}}},
         // With -v: what each title and text becomes.
         {{L"AddDialog TFindDlg \"Find files\"", L"AddControl TButton 2 \"&Search now\" /X:60",
           L"AddCondition TStaticText 1 \"Move\" /TEXT", L"ModifyDialogs"},
@@ -122,6 +159,7 @@ TEST(SpyCheck, FindsValuesThatDoOtherThanTheWriterThinks) {
          {{1, "/SAVE:255 sets bits above the four position bits (1 left, 2 top, 4 width, 8 height), and formfit takes "
               "them as other switches: 16 does what /NOSCALE does, 32 does what /CENTER:1 does, 64 does what "
               "/CENTER:2 does, 128 does what /CENTER:4 does; write /SAVE:15", M},
+          {1, "/SAVE with /CENTER: formfit centres the dialog after it puts back its remembered place", N},
           {2, "/SAVE:16 sets bits above the four position bits (1 left, 2 top, 4 width, 8 height), and formfit takes "
               "them as other switches: 16 does what /NOSCALE does; leave them out", M},
           {2, "/CENTER:8: formfit reads only the bits 1, 2 and 4 of /CENTER and ignores 8", M},
@@ -158,6 +196,46 @@ TEST(SpyCheck, FindsValuesThatDoOtherThanTheWriterThinks) {
               "conditions, so it takes every such dialog first", M},
           {5, "this definition never applies: the definition at line 1 is for the same class TFindDlg and has no "
               "condition that this one has not", M}}},
+        // Waits: a short one names its unit; the copy/move dialog never waits.
+        {{L"AddDialog TFindDlg /WAIT:2", L"AddDialog TOther /WAIT:60", L"AddDialog TThird /WAIT:61",
+          L"AddDialog DIALOG_COPYMOVE /WAIT:300", L"AddDialog DIALOG_COPYMOVE_PINNED /WAIT:1",
+          L"AddDialog TInpComboDlg /WAIT:300", L"ModifyDialogs"},
+         {{1, "/WAIT:2 waits 2 milliseconds, not seconds: a wait is in milliseconds (1000 is one second)", N},
+          {2, "/WAIT:60 waits 60 milliseconds, not seconds", N},
+          {4, "/WAIT:300 does nothing: formfit never waits for a DIALOG_COPYMOVE definition, and changes the copy/move "
+              "dialog as it is shown", M},
+          {5, "/WAIT:1 does nothing: formfit never waits for a DIALOG_COPYMOVE_PINNED definition", M},
+          {6, "this definition never applies: the definition at line 4 is for the same class TInpComboDlg", M}}},
+        // A remembered place that the centring replaces at every show.
+        {{L"AddDialog TFindDlg /SAVE:15 /CENTER:3", L"AddDialog TOther /SAVE:1 /CENTER:1", L"AddDialog TThird /SAVE:3 /CENTER:2",
+          L"AddDialog TFourth /SAVE:15 /CENTER:4", L"AddDialog TFifth /SAVE:12 /CENTER:3", L"ModifyDialogs"},
+         {{1, "/SAVE with /CENTER: formfit centres the dialog after it puts back its remembered place, at every show, so "
+              "the centring replaces the remembered left and top, and only the width and height come back", N},
+          {2, "so the centring replaces the remembered left, and nothing remembered comes back", N},
+          {3, "so the centring replaces the remembered top, and only the left comes back", N}}},
+        // Conditions on the dialog itself: index 0 with a class, and its own
+        // visibility, which formfit tests before the dialog is visible.
+        {{L"AddDialog TFindDlg", L"AddCondition TButton 0 /EXISTS:1", L"AddDialog TOther",
+          L"AddCondition TPanel 0 /TEXT /PARENT", L"AddDialog TThird", L"AddCondition \"\" 0 /VISIBLE:1",
+          L"AddDialog TFourth", L"AddCondition \"\" 0 /VISIBLE:0", L"AddDialog TFifth",
+          L"AddCondition \"\" 0 /VISIBLE:1 /PARENT", L"AddCondition TButton 1 /VISIBLE:1", L"ModifyDialogs"},
+         {{2, "AddCondition TButton 0 tests the dialog itself, not a TButton: with the index 0 formfit does not look at "
+              "the class; the first TButton is 1", N},
+          {4, "AddCondition TPanel 0 tests the dialog's parent, not a TPanel", N},
+          {6, "/VISIBLE:1 on the dialog itself never holds: formfit tests the conditions as the dialog is about to be "
+              "shown, before it is visible, so this definition never applies", M},
+          {8, "/VISIBLE:0 on the dialog itself always holds", N}}},
+        // Definitions with lines of the host's own between them: perhaps
+        // branches of its script, of which only one runs.
+        {{L"if %COPY%==1", L"AddDialog TFindDlg /W:10", L"else", L"", L"# narrow", L"AddDialog TFindDlg /W:20", L"endif",
+          L"AddDialog TFindDlg /W:30", L"AddDialog DIALOG_COPYMOVE_POST", L"echo x", L"AddDialog DIALOG_COPYMOVE_POST",
+          L"ModifyDialogs"},
+         {{6, "if the host runs both lines, 2 and this one, this definition never applies: the definition at line 2 is "
+              "for the same class TFindDlg and has no conditions, so it takes every such dialog first; lines of the "
+              "host's own stand between them, so they may be branches of which only one runs (an if and its else)", N},
+          {8, "if the host runs both lines, 2 and this one, this definition never applies", N},
+          {11, "if the host runs both lines, 9 and this one, this definition never applies: formfit uses only the first "
+               "DIALOG_COPYMOVE_POST definition (line 9)", N}}},
         // The copy/move dialog without its pinned variant: a note.
         {{L"AddDialog DIALOG_COPYMOVE /W:40", L"ModifyDialogs"},
          {{1, "for a user who keeps the copy options open (ShowCopyOptions=1), formfit applies a "

@@ -72,7 +72,8 @@ TEST(SpyCheck, EachMistakeGivesItsFindingOnItsLine) {
          {{2, "AddCondition TButton has no index: give which TButton it tests, 1 for the first (0 tests the dialog "
               "itself)"},
           {3, "AddCondition's index \"first\" is not a number: formfit reads 0, which tests the dialog itself, not a "
-              "TButton"}}},
+              "TButton"},
+          {6, "/VISIBLE:1 on the dialog itself never holds"}}},
         // Plain tokens past those the command reads.
         {{L"AddDialog TFindDlg Find files", L"AddControl TButton 1 New text /X:5", L"ModifyDialogs NARROW"},
          {{1, "AddDialog reads two plain tokens (class, title): \"files\" is not read; a text with blanks needs double "
@@ -229,7 +230,7 @@ TEST_F(SpyE2E, CheckPrintsFindingsWithFileAndLineAndExitsByWhatItFound) {
                  "6 formfit lines read, 7 findings\n",
          ""},
         {L"check \"" + clean + L"\"", 0, "2 formfit lines read, no findings\n", ""},
-        {L"check \"" + folder + L"\\missing.qvs\"", 2, "", Narrow(folder) + "\\missing.qvs:0: no such file"},
+        {L"check \"" + folder + L"\\missing.qvs\"", 2, "", Narrow(folder) + "\\missing.qvs: no such file"},
         {L"check", 2, "", "formfit-spy: check needs a script"},
         {L"check \"" + clean + L"\" --window 0x10", 2, "", "formfit-spy: unexpected argument --window"},
     };

@@ -111,7 +111,7 @@ TEST_F(SpyE2E, ExplainTellsWhatTheDefinitionDoes) {
                                          L"AddControl TButton 1 Fine /X:10", L"AddControl TButton 4 /X:1"});
     SpyRun run = RunSpy(L"explain \"" + defs + L"\" --window " + HandleArg(dialog) + L" --pos \"" + pos + L"\"");
     ASSERT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_EQ(run.err, Narrow(pos) + ":0: note: no such file (given with --pos): formfit has remembered no position in "
+    EXPECT_EQ(run.err, Narrow(pos) + ": note: no such file (given with --pos): formfit has remembered no position in "
                                      "it yet, or the path is not that of its position file\n");
     RECT before = WindowRect(dialog);
     const std::string expected[] = {

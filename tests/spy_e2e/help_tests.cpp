@@ -33,7 +33,105 @@ TEST_F(SpyE2E, HelpDescribesEachCommandWithItsOptionsAndExitCodes) {
     SpyRun unknown = RunSpy(L"help look");
     EXPECT_EQ(unknown.exitCode, 2u);
     EXPECT_NE(unknown.err.find("formfit-spy: no command look to describe"), std::string::npos) << unknown.err;
-    EXPECT_NE(unknown.err.find("usage: formfit-spy check"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("usage: formfit-spy help [command]"), std::string::npos) << unknown.err;
+}
+
+// Commands in any letter case, a near miss named, and after a mistake the
+// usage of the command concerned only.
+TEST_F(SpyE2E, TheCommandLineIsReadAsAWindowsUserTypesIt) {
+    std::wstring clean = DefinitionsFile({L"AddDialog TFindDlg /W:60", L"ModifyDialogs"}, L"clean.qvs");
+    const struct {
+        std::wstring args;
+        DWORD exitCode;
+        std::string out;               // a part of standard output ("" for none)
+        std::vector<const char*> err;  // parts of standard error
+        const char* notInErr;          // a text that must not be there
+    } cases[] = {
+        {L"CHECK \"" + clean + L"\"", 0, "2 formfit lines read, no findings", {}, nullptr},
+        {L"Help Check", 0, "usage: formfit-spy check <script> [-v]", {}, nullptr},
+        {L"chek \"" + clean + L"\"", 2, "",
+         {"formfit-spy: no command chek (did you mean check?)\n", "usage: formfit-spy check <script> [-v]\n"},
+         "usage: formfit-spy list"},
+        {L"explian \"" + clean + L"\"", 2, "", {"(did you mean explain?)", "usage: formfit-spy explain <script>", "target: "},
+         "usage: formfit-spy check"},
+        {L"help chek", 2, "", {"no command chek to describe (did you mean check?)", "usage: formfit-spy help"}, nullptr},
+        {L"look", 2, "", {"formfit-spy: no command look; the commands are check, list, explain, preview, finder, help, --version"},
+         "usage:"},
+        {L"", 2, "", {"formfit-spy: no command; the commands are check, list"}, "usage:"},
+        {L"check", 2, "", {"formfit-spy: check needs a script\nusage: formfit-spy check <script> [-v]\n"}, "list"},
+        {L"list --tsv --tsv2", 2, "", {"unexpected argument --tsv2", "usage: formfit-spy list [target] [--tsv]"}, "check"},
+        {L"--version extra", 2, "", {"formfit-spy: unexpected argument extra", "usage: formfit-spy --version"}, nullptr},
+        {L"FINDER now", 2, "", {"unexpected argument now", "usage: formfit-spy finder"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.args));
+        SpyRun run = RunSpy(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        for (const char* part : c.err) EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+        if (c.notInErr) {
+            EXPECT_EQ(run.err.find(c.notInErr), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(run.err.find("subcommand"), std::string::npos) << run.err;
+    }
+}
+
+// A double click in Explorer starts the spy without arguments in a console of
+// its own, which closes when it ends: it shows its help there and waits for
+// a key. The test starts it so (CREATE_NEW_CONSOLE), waits for the help, and
+// presses a key in that console.
+TEST_F(SpyE2E, StartedAloneInAConsoleItShowsItsHelpAndWaitsForAKey) {
+    std::wstring outPath = folder + L"\\alone-out.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION process = {};
+    std::wstring line = L"\"" + BinFile(L"formfit-spy.exe") + L"\"";
+    std::vector<wchar_t> buffer(line.begin(), line.end());
+    buffer.push_back(0);
+    ASSERT_TRUE(CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                               &startup, &process));
+    CloseHandle(out);
+    PumpUntil([&] { return ReadFileBytes(outPath).find("Press any key") != std::string::npos ||
+                           WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
+    std::string text = ReadFileBytes(outPath);
+    EXPECT_NE(text.find("commands:\n  check"), std::string::npos) << text;
+    EXPECT_NE(text.find("Press any key to close this window."), std::string::npos) << text;
+    // It waits: still running once it has said so.
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), (DWORD)WAIT_TIMEOUT);
+
+    // A key in its console: this program joins that console for a moment.
+    FreeConsole();
+    bool attached = AttachConsole(process.dwProcessId) != 0;
+    EXPECT_TRUE(attached) << GetLastError();
+    if (attached) {
+        HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        INPUT_RECORD keys[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            keys[i].EventType = KEY_EVENT;
+            keys[i].Event.KeyEvent.bKeyDown = i == 0;
+            keys[i].Event.KeyEvent.wRepeatCount = 1;
+            keys[i].Event.KeyEvent.wVirtualKeyCode = VK_SPACE;
+            keys[i].Event.KeyEvent.uChar.UnicodeChar = L' ';
+        }
+        DWORD written = 0;
+        EXPECT_TRUE(WriteConsoleInputW(input, keys, 2, &written));
+        CloseHandle(input);
+        FreeConsole();
+    }
+    PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
+    DWORD exitCode = 99;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    if (exitCode == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
 }
 
 TEST_F(SpyE2E, AControlsHandleStandsForItsDialog) {

@@ -78,20 +78,55 @@ TEST(SpyTextFile, ReadsTheAnsiCodePageWhenTheBytesAreNoUtf8) {
     EXPECT_EQ(text, expected);
 }
 
+// Without a mark, the reading in which the lines begin with command words:
+// a UTF-16 text of mostly Chinese comments has few zero bytes, and a UTF-8
+// text with a stray NUL byte is still UTF-8. A stray character is kept, to be
+// said on its line.
+TEST(SpyTextFile, ReadsTheWayTheCommandWordsAreFound) {
+    const std::wstring chinese =
+        L"# \u8FD9\u662F\u4E00\u4E2A\u7528\u4E8E\u590D\u5236\u548C\u79FB\u52A8\u5BF9\u8BDD\u6846\u7684"
+        L"\u542F\u52A8\u811A\u672C\uFF0C\u5B83\u8C03\u6574\u6309\u94AE\u7684\u4F4D\u7F6E\u548C\u5BBD\u5EA6\r\n"
+        L"# \u7B2C\u4E8C\u884C\u6CE8\u91CA\uFF1A\u8BF7\u4E0D\u8981\u5220\u9664\u8FD9\u4E9B\u884C\uFF0C"
+        L"\u5426\u5219\u5BF9\u8BDD\u6846\u5C06\u6062\u590D\u9ED8\u8BA4\u5E03\u5C40\r\n"
+        L"AddDialog TFindDlg /W:40\r\nModifyDialogs\r\n";
+    const std::wstring stray = std::wstring(L"AddDialog TFindDlg\r\n# half \xD800 here\r\nAddControl TButton 1 /X:5") +
+                               L"\x01\x02\x03\x04\r\nModifyDialogs\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"UTF-16 LE without mark, Chinese comments", Utf16Bytes(chinese, false, false), chinese},
+        {"UTF-16 BE without mark, Chinese comments", Utf16Bytes(chinese, true, false), chinese},
+        {"UTF-16 with a lone surrogate and control characters", Utf16Bytes(stray, false, false), stray},
+        {"UTF-8 with a stray NUL byte", std::string("AddDialog TFindDlg\0\r\nModifyDialogs\r\n", 35),
+         std::wstring(L"AddDialog TFindDlg\0\r\nModifyDialogs\r\n", 35)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring text, why;
+        ASSERT_TRUE(DecodeTextBytes(c.bytes, &text, &why)) << Narrow(why);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+// A file is no text only when none of its lines can be read.
 TEST(SpyTextFile, RefusesBytesThatAreNoText) {
     static const char kPng[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0";
     std::string png(kPng, sizeof kPng - 1);
     std::string controls;
     for (int i = 0; i < 64; ++i) controls += (char)(i % 2 ? 'A' + i % 26 : 1 + i % 8);
-    std::string utf16Nul = Utf16Bytes(std::wstring(L"AddDialog T\0x\nModifyDialogs\n", 28), false, true);
+    std::string utf16Nul = Utf16Bytes(std::wstring(L"AddDialog T\0x\nModif\x01\n", 21), false, true);
+    const char* noLine = "this is no text file: none of its lines can be read as text";
     const struct {
         const char* name;
         std::string bytes;
         const char* why;
     } cases[] = {
-        {"an image", png, "this is no text file: it holds NUL bytes that are no UTF-16 text"},
-        {"UTF-16 with a NUL character", utf16Nul, "NUL bytes that are no UTF-16 text"},
-        {"control characters without NUL", controls, "this is no text file: 32 of its 64 characters are control"},
+        {"an image", png, "this is no text file: it holds NUL bytes, and read as UTF-16 or as 8-bit text none of its "
+                          "lines begins with a command"},
+        {"UTF-16 whose every line holds a NUL or control character", utf16Nul, noLine},
+        {"control characters without NUL", controls, noLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +134,7 @@ TEST(SpyTextFile, RefusesBytesThatAreNoText) {
         EXPECT_FALSE(DecodeTextBytes(c.bytes, &text, &why));
         EXPECT_NE(Narrow(why).find(c.why), std::string::npos) << Narrow(why);
     }
-    // One stray control character is a mistake inside a text, not a binary file.
+    // One line that can be read is enough: the others' characters are findings.
     std::wstring text, why;
-    EXPECT_TRUE(DecodeTextBytes("AddDialog TFindDlg \x07\r\nModifyDialogs\r\n", &text, &why)) << Narrow(why);
+    EXPECT_TRUE(DecodeTextBytes("AddDialog TFindDlg \x07\x01\x02\x03\r\nModifyDialogs\r\n", &text, &why)) << Narrow(why);
 }
