@@ -82,21 +82,8 @@ TEST_F(SpyE2E, TheCommandLineIsReadAsAWindowsUserTypesIt) {
 // presses a key in that console.
 TEST_F(SpyE2E, StartedAloneInAConsoleItShowsItsHelpAndWaitsForAKey) {
     std::wstring outPath = folder + L"\\alone-out.txt";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(out, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = out;
     PROCESS_INFORMATION process = {};
-    std::wstring line = L"\"" + BinFile(L"formfit-spy.exe") + L"\"";
-    std::vector<wchar_t> buffer(line.begin(), line.end());
-    buffer.push_back(0);
-    ASSERT_TRUE(CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                               &startup, &process));
-    CloseHandle(out);
+    ASSERT_TRUE(StartInConsoleOfItsOwn(L"\"" + BinFile(L"formfit-spy.exe") + L"\"", outPath, nullptr, &process));
     PumpUntil([&] { return ReadFileBytes(outPath).find("Press any key") != std::string::npos ||
                            WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
     std::string text = ReadFileBytes(outPath);

@@ -92,6 +92,29 @@ protected:
         return run;
     }
 
+    // Starts `commandLine` in a console of its own (CREATE_NEW_CONSOLE, as a
+    // double click or a new command prompt does), its standard output and
+    // error into the file `outPath`, its standard input from `input` (none
+    // when null). False when it did not start.
+    bool StartInConsoleOfItsOwn(const std::wstring& commandLine, const std::wstring& outPath, HANDLE input,
+                                PROCESS_INFORMATION* process) {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
+        startup.hStdOutput = out;
+        startup.hStdError = out;
+        std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+        buffer.push_back(0);
+        BOOL started = CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr,
+                                      nullptr, &startup, process);
+        CloseHandle(out);
+        return started != 0;
+    }
+
     // Writes a definitions file into the test's folder and answers its path.
     std::wstring DefinitionsFile(const std::vector<std::wstring>& lines, const wchar_t* name = L"defs.qvs") {
         std::string text;

@@ -83,23 +83,12 @@ TEST_F(SpyE2E, WithoutATargetTheSpyTakesTheWindowBehindItsConsole) {
         std::vector<HWND> before = ConsoleWindows();
         std::wstring outPath = folder + L"\\console-out.txt";
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
         HANDLE input = nullptr, feed = nullptr;
         ASSERT_TRUE(CreatePipe(&input, &feed, &inherit, 0));
         SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = input;
-        startup.hStdOutput = out;
-        startup.hStdError = out;
         PROCESS_INFORMATION process = {};
         std::wstring line = L"cmd.exe /c \"set /p ready= & \"" + BinFile(L"formfit-spy.exe") + L"\" list\"";
-        std::vector<wchar_t> buffer(line.begin(), line.end());
-        buffer.push_back(0);
-        ASSERT_TRUE(CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                                   &startup, &process));
-        CloseHandle(out);
+        ASSERT_TRUE(StartInConsoleOfItsOwn(line, outPath, input, &process));
         CloseHandle(input);
         HWND console = nullptr;
         PumpUntil([&] {
