@@ -274,8 +274,9 @@ int Run(int argc, wchar_t** argv) {
     if (argc < 2) {
         if (AloneInItsConsole()) {
             PrintOut(HelpOverview());
-            PrintOut(L"\nformfit-spy is a program for the command prompt: open one and type, for\n"
-                     L"example, formfit-spy check followed by the path of your start-up script.\n\n"
+            PrintOut(L"\nformfit-spy is a console program: type its commands in a console window\n"
+                     L"(Command Prompt or PowerShell), such as formfit-spy check followed by the\n"
+                     L"path of your start-up script.\n\n"
                      L"Press any key to close this window.");
             WaitForAKey();
             return EXIT_DONE;
