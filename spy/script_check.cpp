@@ -249,14 +249,24 @@ public:
                 Add(line, L"AddCondition's index " + Cite(plain[1]) + L" is not a number: formfit reads " +
                               Format(L"%ld", read) +
                               (read <= 0 ? L", which tests " + base + L", not a " + plain[0] : std::wstring()));
-            } else if (ParseInt(plain[1].c_str()) <= 0 && !plain[0].empty()) {
+            } else if (ParseInt(plain[1].c_str()) <= 0 && !plain[0].empty() && !NamesTheDialog(plain[0], onParent)) {
                 // Often a count from zero, meant as the first of the class.
-                Add(line, L"AddCondition " + plain[0] + L" " + plain[1] + L" tests " + base + L", not a " + plain[0] +
-                              L": with the index " + plain[1] + L" formfit does not look at the class; the first " +
-                              plain[0] + L" is 1",
+                Add(line, L"AddCondition " + plain[0] + L" " + plain[1] + L" tests " + base + L": with the index " +
+                              plain[1] + L" formfit does not look at the class " + plain[0] + L"; the first " + plain[0] +
+                              L" is 1",
                     Finding::NOTE);
             }
         }
+    }
+
+    // True when a condition's class is that of the dialog it tests itself:
+    // the writer means the dialog, and the index 0 is no slip.
+    static bool NamesTheDialog(const std::wstring& className, bool onParent) {
+        const DialogDef* def = DefinitionBeingWritten();
+        if (onParent || !def) return false;
+        wchar_t own[CLASS_NAME_BYTES];
+        if (!MultiByteToWideChar(CP_ACP, 0, def->className, -1, own, CLASS_NAME_BYTES)) return false;
+        return lstrcmpiW(own, className.c_str()) == 0;
     }
 
     // `AddControl "TButton 1"`: the quotes made one token of the class and

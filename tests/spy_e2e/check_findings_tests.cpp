@@ -218,10 +218,11 @@ TEST(SpyCheck, FindsValuesThatDoOtherThanTheWriterThinks) {
         {{L"AddDialog TFindDlg", L"AddCondition TButton 0 /EXISTS:1", L"AddDialog TOther",
           L"AddCondition TPanel 0 /TEXT /PARENT", L"AddDialog TThird", L"AddCondition \"\" 0 /VISIBLE:1",
           L"AddDialog TFourth", L"AddCondition \"\" 0 /VISIBLE:0", L"AddDialog TFifth",
-          L"AddCondition \"\" 0 /VISIBLE:1 /PARENT", L"AddCondition TButton 1 /VISIBLE:1", L"ModifyDialogs"},
-         {{2, "AddCondition TButton 0 tests the dialog itself, not a TButton: with the index 0 formfit does not look at "
-              "the class; the first TButton is 1", N},
-          {4, "AddCondition TPanel 0 tests the dialog's parent, not a TPanel", N},
+          L"AddCondition \"\" 0 /VISIBLE:1 /PARENT", L"AddCondition TButton 1 /VISIBLE:1", L"AddDialog TSixth",
+          L"AddCondition tsixth 0 /EXISTS:1", L"ModifyDialogs"},
+         {{2, "AddCondition TButton 0 tests the dialog itself: with the index 0 formfit does not look at the class "
+              "TButton; the first TButton is 1", N},
+          {4, "AddCondition TPanel 0 tests the dialog's parent: with the index 0", N},
           {6, "/VISIBLE:1 on the dialog itself never holds: formfit tests the conditions as the dialog is about to be "
               "shown, before it is visible, so this definition never applies", M},
           {8, "/VISIBLE:0 on the dialog itself always holds", N}}},
