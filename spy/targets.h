@@ -1,4 +1,4 @@
-// Which dialog a subcommand looks at: a handle, the first visible top-level
+// Which dialog a command looks at: a handle, the first visible top-level
 // window of a class, the window under the mouse pointer after a count-down,
 // or else the top window on the screen that is not the spy's own console.
 #pragma once
