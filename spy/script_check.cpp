@@ -100,6 +100,10 @@ bool IsPlainNumber(const std::wstring& text) {
     return true;
 }
 
+// How much of a formfit line's arguments the check looks at: far more than
+// formfit reads.
+const size_t kLineCharsLookedAt = 1024;
+
 // A token as written, or cited when it is long.
 std::wstring Short(const std::wstring& text) { return text.size() > 60 ? Cite(text) : text; }
 
@@ -293,11 +297,11 @@ public:
     }
 
     // The part of the argument text that formfit never reads.
-    void CheckLength(int line, const std::wstring& rest) {
+    void CheckLength(int line, const std::wstring& rest, size_t length) {
         std::wstring kept = ReadByFormfit(rest);
-        if (kept.size() == rest.size()) return;
+        if (kept.size() == length) return;
         std::wstring finding = Format(L"the arguments have %d characters and formfit reads the first %d: ",
-                                      (int)rest.size(), (int)kept.size()) +
+                                      (int)length, (int)kept.size()) +
                                Cite(rest.substr(kept.size())) + L" is lost";
         std::vector<Token> whole = TokensOf(rest, rest.size()), read = TokensOf(kept, kept.size());
         if (!read.empty() && read.size() <= whole.size() && read.back().text != whole[read.size() - 1].text)
@@ -363,8 +367,12 @@ ScriptCheck CheckScriptText(const std::wstring& text) {
         }
 
         // The line as formfit reads it: the first characters up to the limit, in tokens.
-        const std::wstring& rest = scriptLine.rest;
-        check.CheckLength(line, rest);
+        // Of a longer line, what follows the characters formfit reads is
+        // looked at as far as it tells what the cut does to a token or a
+        // quote: the host's tokenizer takes time that grows with the square
+        // of a line's length, and a line may be megabytes long.
+        const std::wstring rest = scriptLine.rest.substr(0, kLineCharsLookedAt);
+        check.CheckLength(line, rest, scriptLine.rest.size());
         const std::wstring kept = ReadByFormfit(rest);
         std::vector<bool> explained;  // by the findings about the text formfit reads, per token
         FindTextMistakes(line, command, kept, rest, &check.findings, &explained);

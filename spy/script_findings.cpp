@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <cwctype>
 
 #include "../host/host_api.h"
@@ -396,6 +397,10 @@ std::wstring Cite(const std::wstring& text) {
 }
 
 int EditDistance(const std::wstring& a, const std::wstring& b) {
+    // Words that far apart in length are no near misses of each other: the
+    // difference is enough, and no matrix of a megabyte word is made.
+    size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (apart > (size_t)kEditDistanceExactUpTo) return (int)apart;
     std::wstring x = a, y = b;
     for (wchar_t& c : x) c = (wchar_t)towupper(c);
     for (wchar_t& c : y) c = (wchar_t)towupper(c);
@@ -452,6 +457,10 @@ bool FindHiddenCommand(int line, const std::wstring& word, std::vector<Finding>*
 }
 
 void FindStrayCharacters(const std::wstring& text, std::vector<Finding>* out) {
+    // What the findings of each line say already, but for details.
+    std::map<int, std::wstring> said;
+    for (const Finding& finding : *out)
+        if (finding.kind != Finding::DETAIL) said[finding.line] += finding.text;
     size_t start = 0;
     for (int number = 1; start <= text.size(); ++number) {
         size_t end = text.find_first_of(L"\r\n", start);
@@ -459,17 +468,14 @@ void FindStrayCharacters(const std::wstring& text, std::vector<Finding>* out) {
         std::wstring line = text.substr(start, end - start);
         start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
         // Each character once, unless a finding of the line names it already.
-        std::wstring said, controls, halves;
+        std::wstring seen, controls, halves;
         int controlCount = 0, halfCount = 0;
         for (size_t at = StrayCharacterAt(line); at != std::wstring::npos; at = StrayCharacterAt(line, at + 1)) {
             wchar_t c = line[at];
-            if (said.find(c) != std::wstring::npos) continue;
-            said += c;
-            bool named = false;
-            for (const Finding& finding : *out)
-                named = named || (finding.line == number && finding.kind != Finding::DETAIL &&
-                                  finding.text.find(CodePoint(c)) != std::wstring::npos);
-            if (named) continue;
+            if (seen.find(c) != std::wstring::npos) continue;
+            seen += c;
+            auto found = said.find(number);
+            if (found != said.end() && found->second.find(CodePoint(c)) != std::wstring::npos) continue;
             bool half = IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c);
             (half ? halves : controls) += (half ? halfCount++ : controlCount++) ? L", " + CodePoint(c) : CodePoint(c);
         }

@@ -19,7 +19,10 @@
 std::wstring Cite(const std::wstring& text);
 
 // Edits (a letter changed, added, dropped, or two neighbours swapped) that
-// turn one word into the other, without regard to case.
+// turn one word into the other, without regard to case. Exact up to
+// kEditDistanceExactUpTo; for words whose lengths differ by more, the
+// difference of their lengths (which is no more than the distance).
+const int kEditDistanceExactUpTo = 16;
 int EditDistance(const std::wstring& a, const std::wstring& b);
 
 // One token of an argument text as the host's tokenizer hands it over, with
