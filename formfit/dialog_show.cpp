@@ -6,6 +6,7 @@
 #include "matching.h"
 #include "position_memory.h"
 #include "show_plan.h"
+#include "show_run.h"
 #include "watcher.h"
 
 namespace {
@@ -111,38 +112,47 @@ OwnersChange* FindOwnersChange(HWND window) {
     return nullptr;
 }
 
-// The remembered position, then the centring: the last steps of a show.
-void RestoreThenCentre(HWND dialog, const DialogDef& def) {
-    RestoreDialogPosition(dialog, def);
-    CenterDialog(dialog, def, HostMainWindow());
+// The run of a show or a pass, in the room for the work behind the gate's
+// list: it lasts from the round that starts it to the last of its calls.
+ShowRun* RunOf(GateList* list) { return reinterpret_cast<ShowRun*>(GateWorkOf(list)); }
+
+DWORD CentringOf(const DialogDef& def) {
+    return WantsCentring(def.flags) ? def.flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT) : 0;
 }
 
-void RunDelayed(Pass& pass) {
-    LayoutPlan layout;
-    PlanLayout(pass.window, *pass.def, pass.bound, pass.scale, false, &layout);
-    ApplyLayoutPlan(layout);
-    RestoreThenCentre(pass.window, *pass.def);
+// The layout of a /WAIT definition once its wait is over, then the restore
+// and the centring, as at a show.
+void StartDelayed(const Pass& pass, GateList* list) {
+    ShowRun* run = RunOf(list);
+    const DialogDef& def = *pass.def;
+    PlanLayout(pass.window, def, pass.bound, pass.scale, false, &run->plan.layout);
+    StartShowRun(run, pass.window, &def, CentringOf(def), CentringReference(pass.window, def, HostMainWindow()));
+    ContinueShowRun(run, list);
 }
 
-// Answers true when the follow-up is done.
-bool RunFollowUp(Pass& pass) {
+// Answers true when the follow-up is done: its layout, when the options
+// have unfolded, is then written into the list.
+bool StartFollowUp(Pass& pass, GateList* list) {
     if (!IsWindow(pass.window)) return true;
     // A hidden dialog cannot unfold its options; its next show starts a
     // follow-up of its own. One hidden while its owner is minimised is still
     // open (the application's own hide would have ended the follow-up), and
     // its follow-up waits for the owner's restore.
     if (!StyleVisible(pass.window)) return !OwnerMinimised(pass.window);
-    LayoutPlan layout;
-    if (!PlanFollowUp(pass.window, pass.optionGroup, *pass.def, pass.scale, &pass.bound, &layout)) return false;
-    ApplyLayoutPlan(layout);
+    ShowRun* run = RunOf(list);
+    if (!PlanFollowUp(pass.window, pass.optionGroup, *pass.def, pass.scale, &pass.bound, &run->plan.layout))
+        return false;
+    StartShowRun(run, pass.window, nullptr, 0, nullptr);
+    ContinueShowRun(run, list);
     return true;
 }
 
 }  // namespace
 
-void OnDialogShown(HWND dialog, const char* className) {
+void OnDialogShown(HWND dialog, const char* className, GateList* list) {
+    ShowRun* run = RunOf(list);
+    ShowPlan& plan = run->plan;
     ShowContext context = {HostMainWindow(), FileManagerIni(), nullptr};
-    ShowPlan plan;
     PlanShow(dialog, className, context, &plan);
     const DialogDef* def = AppliedDefinition(plan);
     if (!def) return;
@@ -156,7 +166,6 @@ void OnDialogShown(HWND dialog, const char* className) {
         return;
     }
 
-    ApplyLayoutPlan(plan.layout);
     if (plan.optionGroup) {
         if (Pass* pass = StartPass(PASS_FOLLOW_UP, dialog, FOLLOW_UP_POLL_MS)) {
             pass->def = &DefinitionAt(plan.followUp);
@@ -165,8 +174,11 @@ void OnDialogShown(HWND dialog, const char* className) {
             ZeroMemory(&pass->bound, sizeof(pass->bound));
         }
     }
-    RestoreThenCentre(dialog, *def);
+    StartShowRun(run, dialog, def, plan.centring, plan.centreOver);
+    ContinueShowRun(run, list);
 }
+
+void ContinueShow(GateList* list) { ContinueShowRun(RunOf(list), list); }
 
 void OnDialogHidden(HWND window) {
     SaveDialogPosition(window);  // ignores windows that were never restored
@@ -219,7 +231,7 @@ bool IsPassTimer(HWND window, UINT_PTR timerId) {
     return pass.kind != PASS_FREE && pass.window == window;
 }
 
-bool OnPassTimer(HWND window, UINT_PTR timerId) {
+bool OnPassTimer(HWND window, UINT_PTR timerId, GateList* list) {
     if (!IsPassTimer(window, timerId)) return false;
     int slot = static_cast<int>(timerId - kPassTimerBase);
     Pass& pass = g_passes.passes[slot];
@@ -227,9 +239,9 @@ bool OnPassTimer(HWND window, UINT_PTR timerId) {
         // One-shot: the timer stops before the pass runs, so that a pass
         // that takes longer than the wait does not start again.
         KillTimer(window, timerId);
-        RunDelayed(pass);
+        StartDelayed(pass, list);
         FreePass(slot, false);
-    } else if (RunFollowUp(pass)) {
+    } else if (StartFollowUp(pass, list)) {
         FreePass(slot, true);
     }
     return true;

@@ -8,13 +8,20 @@
 
 #include <windows.h>
 
+#include "gate_list.h"
+
 enum {
     MAX_PASSES = 32,         // passes that may be pending at once
     FOLLOW_UP_POLL_MS = 50,  // the follow-up pass looks for the unfolded options this often
 };
 
-// A window whose class names a definition is being shown.
-void OnDialogShown(HWND dialog, const char* className);
+// A window whose class names a definition is being shown: plans the show,
+// starts its passes, and writes the first calls of its layout, restore and
+// centring into `list`, which the gate provides (with room behind it for the
+// show's run); the rounds after that go to ContinueShow.
+void OnDialogShown(HWND dialog, const char* className, GateList* list);
+// The next round of the show or pass whose first round wrote into `list`.
+void ContinueShow(GateList* list);
 // A window is being hidden: its position is remembered (when it was
 // restored) and its pending passes end.
 void OnDialogHidden(HWND window);
@@ -34,9 +41,10 @@ void OnOwnersChangeEnds(HWND window);
 bool InOwnersChange(HWND window);
 // True while any window processes its owner's minimise or restore.
 bool OwnersChangesInProgress();
-// A WM_TIMER retrieved for `window`: runs the pass it belongs to and answers
-// true, or answers false when the timer is not one of ours.
-bool OnPassTimer(HWND window, UINT_PTR timerId);
+// A WM_TIMER retrieved for `window`: runs the pass it belongs to, writing its
+// first calls into `list` (the rounds after that go to ContinueShow), and
+// answers true, or answers false when the timer is not one of ours.
+bool OnPassTimer(HWND window, UINT_PTR timerId, GateList* list);
 // True when the timer belongs to a pending pass of `window`.
 bool IsPassTimer(HWND window, UINT_PTR timerId);
 // Ends every pending pass. On the user-interface thread its timers are

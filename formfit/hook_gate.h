@@ -1,22 +1,34 @@
 // The gate: the entry points that Windows calls for our hooks and pass timers
 // live in a small block of memory of our own, outside the library's image,
 // and outlive it. While the gate is open a hook entry counts the call, hands
-// it to the library, and uncounts it when the library's procedure returns;
-// only then, open or closed, does the entry hand the message on to the next
-// hook itself. The count therefore covers the library's own work and nothing
-// of anybody else's: a hook installed before ours (called after ours) may
-// wait for the loader lock, which a detach on another thread holds, and the
-// detach waits for the count. A hook call that Windows had already picked
-// when the hook was removed, or a timer that was still set when the library
-// went away, lands in the gate, never in unmapped code.
+// it to the library, and uncounts it when the library's procedure returns.
+// The library's procedure makes no call that sends a message: where it has
+// windows to move or texts to set, it answers so, and the entry calls it once
+// more with a list of calls on the thread's stack (gate_list.h), which it
+// fills and returns; the entry then makes those calls itself, uncounted, each
+// only while the gate is still open, and calls the library again for the next
+// round when it asks. Only then, open or closed, does the entry hand the
+// message on to the next hook. The count therefore covers the library's own
+// work and nothing of anybody else's but the reads of a text (WM_GETTEXT for
+// a condition), which must return into the library: a hook installed before
+// ours (called after ours) and every window procedure that our moves and
+// texts reach may wait for the loader lock, which a detach on another thread
+// holds, or free the library themselves. A hook call that Windows had already
+// picked when the hook was removed, or a timer that was still set when the
+// library went away, lands in the gate, never in unmapped code.
 #pragma once
 
 #include <windows.h>
 
-// A library procedure behind a hook entry: it sees the hook's arguments and
-// does its work; the gate hands the message on afterwards, so it never calls
-// CallNextHookEx itself, and it answers nothing.
-typedef void(CALLBACK* HookWork)(int code, WPARAM wParam, LPARAM lParam);
+#include "gate_list.h"
+
+// A library procedure behind a hook entry. Called first with `list` null: it
+// does what needs no message sent and answers nonzero when it has calls to
+// hand over. It is then called with a list (round 0) and writes its calls,
+// setting `list->again` to be called with the same list once they are made
+// (round 1, 2 ...). It never calls CallNextHookEx itself; the gate hands the
+// message on afterwards.
+typedef LONG(CALLBACK* HookWork)(int code, WPARAM wParam, LPARAM lParam, GateList* list);
 
 struct HookGate {
     HOOKPROC showHook;      // WH_CALLWNDPROC entry
@@ -40,7 +52,8 @@ bool BuildHookGate(HookWork showHook, HookWork shownHook, HookWork messageHook, 
 // chain, not by the handle, so a call that comes before the handle is
 // recorded is handed on all the same.
 void SetHookGateHandle(HHOOK* slot, HHOOK hook);
-// Closes the gate: a call that starts from now on never enters the library.
+// Closes the gate: a call that starts from now on never enters the library,
+// and an entry that is making a list's calls makes no further one.
 // A call that entered before is still counted in `*gate.calls`.
 void CloseHookGate(const HookGate& gate);
 // Calls inside the library now (0 for a gate never built).

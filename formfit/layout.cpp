@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include "monitor_fit.h"
+#include "show_run.h"
 
 #include "placement.h"
 
@@ -110,42 +111,15 @@ bool StepTarget(const LayoutStep& step, Placement* to) {
     return true;
 }
 
-namespace {
-
-void ApplySteps(const LayoutPlan& plan, const LayoutCalls& calls, WindowTextWriter write) {
+void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
     LONG count = plan.stepCount < MAX_LAYOUT_STEPS ? plan.stepCount : LONG(MAX_LAYOUT_STEPS);
+    GateList list;
     for (LONG i = 0; i < count; ++i) {
-        const LayoutStep& step = plan.steps[i];
-        if (step.moves) {
-            Placement to;
-            if (!StepTarget(step, &to)) {
-                if (calls.gone) calls.gone(calls.context, step);
-            } else if (calls.move) {
-                calls.move(calls.context, step, to);
-            } else {
-                MoveWindow(step.window, to.left, to.top, to.width, to.height, TRUE);
-            }
-        }
-        if (step.text) {
-            if (calls.text) {
-                calls.text(calls.context, step);
-            } else if (write) {
-                write(step.window, step.text);
-            } else {
-                SetWindowTextW(step.window, step.text);
-            }
-        }
+        StartGateList(&list);
+        AddLayoutStepCalls(plan.steps[i], i, &list);
+        MakeGateCalls(list, write);
     }
 }
-
-}  // namespace
-
-void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
-    const LayoutCalls library = {nullptr, nullptr, nullptr, nullptr};
-    ApplySteps(plan, library, write);
-}
-
-void ApplyLayoutPlanThrough(const LayoutPlan& plan, const LayoutCalls& calls) { ApplySteps(plan, calls, nullptr); }
 
 bool WantsCentring(DWORD flags) { return (flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT)) != 0; }
 
@@ -183,11 +157,10 @@ bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out) {
 
 void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow) {
     if (!WantsCentring(def.flags)) return;
-    RECT own;
-    if (!GetWindowRect(dialog, &own)) return;
-    RECT centred;
-    if (!CentredOnMonitor(CentringReference(dialog, def, mainWindow), own, def.flags, &centred)) return;
-    MoveWindow(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top, TRUE);
+    GateList list;
+    StartGateList(&list);
+    AddCentringCall(dialog, def.flags, CentringReference(dialog, def, mainWindow), &list);
+    MakeGateCalls(list);
 }
 
 namespace {

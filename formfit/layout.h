@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "definitions.h"
+#include "gate_list.h"
 #include "matching.h"
 #include "placement.h"
 
@@ -55,35 +56,18 @@ struct LayoutPlan {
 void PlanLayout(HWND window, const DialogDef& def, const BoundControls& bound, LONG scale, bool insideParent,
                 LayoutPlan* plan);
 
-// Sets a window's text; answers nonzero on success. Inside the file
-// manager's process the library uses SetWindowTextW (the default when null);
-// a tool in another process must send WM_SETTEXT instead.
-typedef BOOL (*WindowTextWriter)(HWND window, const wchar_t* text);
-
 // Where a moving step puts its window now: the window's placement as it
 // stands (in the step's coordinates) moved by the step's offsets, each sum
 // kept within 32 bits. False when the window is gone.
 bool StepTarget(const LayoutStep& step, Placement* to);
 
-// Applies a plan, step by step in order. Each move takes the window's
-// rectangle as it stands when the step comes, so that a control rearranged
-// by an earlier step of its parent still gets exactly its offsets.
+// Applies a plan from here, step by step in order (tools, white-box tests
+// and benchmarks: at a show the library writes the same calls into the
+// gate's list, through a show run). Each move takes the window's rectangle
+// as it stands when the step comes, so that a control rearranged by an
+// earlier step of its parent still gets exactly its offsets. With `write`,
+// texts go through it instead of SetWindowTextW.
 void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write = nullptr);
-
-// The calls that make a plan's changes for a tool that checks each one
-// (formfit-spy's preview, from outside the dialog's process). A null call
-// makes the change as the library makes it (or, for `gone`, skips it).
-struct LayoutCalls {
-    void* context;
-    // Moves the step's window to `to`, in the step's coordinates.
-    void (*move)(void* context, const LayoutStep& step, const Placement& to);
-    // The step's window is gone when its move comes.
-    void (*gone)(void* context, const LayoutStep& step);
-    // Gives the step's window the step's text.
-    void (*text)(void* context, const LayoutStep& step);
-};
-// Applies a plan as ApplyLayoutPlan does, each change made through `calls`.
-void ApplyLayoutPlanThrough(const LayoutPlan& plan, const LayoutCalls& calls);
 
 // True when the flags ask for any centring (/CENTER bits 1, 2 or 4).
 bool WantsCentring(DWORD flags);
@@ -99,8 +83,9 @@ HWND CentringReference(HWND dialog, const DialogDef& def, HWND mainWindow);
 // a minimised window, the place where it will be restored counts for both.
 // False when there is no reference window or the flags ask for no centring.
 bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out);
-// Centres the dialog over its reference window, on that window's monitor. Without a reference window
-// the dialog stays where it is.
+// Centres the dialog over its reference window, on that window's monitor,
+// from here (tools and white-box tests). Without a reference window the
+// dialog stays where it is.
 void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow);
 
 // True when the file manager shows its copy options unfolded: ShowCopyOptions

@@ -147,7 +147,7 @@ void WritePositionSection(const RECT& rect, const wchar_t* section) {
     WritePlacement(p, section);
 }
 
-void RestoreDialogPosition(HWND window, const DialogDef& def) {
+void RestoreDialogPosition(HWND window, const DialogDef& def, GateList* list) {
     if (!(def.flags & FLAG_SAVE_MASK)) return;
     // A late restore (after a long wait) may find the dialog gone: then
     // nothing is read, written or moved.
@@ -191,11 +191,20 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     if (wanted.height < 1) wanted.height = current.height;
     KeepOnNearestMonitor(wanted);
 
-    if (wanted != current) MoveWindow(window, wanted.left, wanted.top, wanted.width, wanted.height, TRUE);
+    // The move sends messages to the dialog: it is the caller's to make.
+    if (wanted != current) AddMoveCall(list, window, wanted.left, wanted.top, wanted.width, wanted.height,
+                                              RUN_TAG_RESTORE);
 
     SetPropW(window, HASH_PROPERTY, (HANDLE)(ULONG_PTR)def.layoutHash);
     if (g_settings.screenResDependent) SetPropW(window, RESOLUTION_HASH_PROPERTY, (HANDLE)(ULONG_PTR)resolutionHash);
     SetPropW(window, RESTORED_PROPERTY, (HANDLE)1);
+}
+
+void RestoreDialogPosition(HWND window, const DialogDef& def) {
+    GateList list;
+    StartGateList(&list);
+    RestoreDialogPosition(window, def, &list);
+    MakeGateCalls(list);
 }
 
 void SaveDialogPosition(HWND window) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "definitions.h"
+#include "gate_list.h"
 #include "layout_hash.h"
 
 enum {
@@ -38,7 +39,11 @@ void PreparePositionMemory(HMODULE module);
 // missing are written as "1" and count as 1.
 void ReadCommonSettings();
 
-// Called at show time, after the layout, before centring.
+// Called at show time, after the layout, before centring: marks the window
+// as restored and writes its move to the remembered place, when it moves,
+// into `list`.
+void RestoreDialogPosition(HWND window, const DialogDef& def, GateList* list);
+// The same with the move made from here (tools and white-box tests).
 void RestoreDialogPosition(HWND window, const DialogDef& def);
 // Called for every window being hidden; windows never restored are left alone.
 void SaveDialogPosition(HWND window);

@@ -12,13 +12,15 @@
 // - The WH_GETMESSAGE hook sees every message the thread retrieves; it runs
 //   the passes when their window timers come due and turns those WM_TIMER
 //   messages into WM_NULL, so that a dialog never sees a timer it did not set.
-// Windows enters all of them through the hook gate, which outlives the library: it
-// counts a call while the library's procedure runs, and then hands the
-// message on to the next hook itself, so that the hooks after ours never run
-// inside a counted call. A call that Windows had already picked when a
-// detach on another thread removed the hooks lands in the gate and is handed
-// on from there. No hook call takes the loader lock: nothing on this path
-// loads a library, asks for a module or starts a thread.
+// Windows enters all of them through the hook gate, which outlives the
+// library: it counts a call while the library's procedure runs, makes the
+// moves and new texts that the procedure wrote into the gate's list once the
+// call is uncounted, and then hands the message on to the next hook itself,
+// so that neither the hooks after ours nor the window procedures that our
+// moves and texts reach run inside a counted call. A call that Windows had
+// already picked when a detach on another thread removed the hooks lands in
+// the gate and is handed on from there. No hook call takes the loader lock:
+// nothing on this path loads a library, asks for a module or starts a thread.
 #include "watcher.h"
 
 #include <windows.h>
@@ -40,17 +42,18 @@ const int kShownClassLimit = 254;
 // would be no bound).
 //
 // A counted call is the library's own work, and that work waits for nobody
-// but in one way: a layout moves and renames windows (MoveWindow,
-// SetWindowTextW) and a condition reads a control's text, and each of these
-// sends a message, which runs the file manager's window procedure and the
-// hooks after ours on this thread before our call goes on. Any of them may
-// wait for the loader lock, which the detach holds (a library loaded on
-// first use), or for the thread that frees us. That call must stay counted,
-// for it returns into the library; the detach can neither end it nor keep
-// the image mapped once the loader has decided to unmap it, and an unbounded
-// wait would hang the whole process for good. So the wait is bounded: a
-// window procedure that returns in time is waited for, and one that never
-// can costs the process this long, no longer.
+// but in one way: a condition on a control's text reads it with
+// GetWindowTextW, which sends WM_GETTEXT to a window of the file manager's
+// (its procedure and the hooks after ours run on this thread before our call
+// goes on). That read is the only call inside a counted call that runs code
+// of somebody else's: the moves and new texts of a show are made by the gate
+// after the call is uncounted. The read must stay inside, for its answer
+// decides the show, and it returns into the library; a procedure that waits
+// there for the loader lock, which the detach holds, cannot be ended, nor can
+// the image stay mapped once the loader has decided to unmap it, and an
+// unbounded wait would hang the whole process for good. So the wait is
+// bounded: a window procedure that returns in time is waited for, and one
+// that never can costs the process this long, no longer.
 const DWORD kLeaveHooksWaitMs = 2000;
 
 struct Watcher {
@@ -97,7 +100,12 @@ void RemoveShownHook() {
     if (hook) UnhookWindowsHookEx(hook);
 }
 
-void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
+// What a WM_SHOWWINDOW means for the library. A show of a defined class has
+// calls to hand over; everything else is done at once, without a message
+// sent. With `className`, the class of a window being shown is read into it.
+enum ShowMeaning { SHOW_NOTHING, SHOW_DEFINED };
+
+ShowMeaning OnShowWindow(HWND window, WPARAM shown, LPARAM cause, char* className) {
     // The owner being minimised or restored hides or shows its owned dialogs
     // (Windows says so with these causes; Wine sends nothing then), inside
     // the processing of this message. The dialog itself is neither closed
@@ -108,52 +116,75 @@ void OnShowWindow(HWND window, WPARAM shown, LPARAM cause) {
     // recorded, for nothing would end it.
     if (cause == SW_PARENTCLOSING || cause == SW_PARENTOPENING) {
         if (SetShownHook()) OnOwnersChangeBegins(window);
-        return;
+        return SHOW_NOTHING;
     }
-    if (InOwnersChange(window)) return;
+    if (InOwnersChange(window)) return SHOW_NOTHING;
     if (shown != 1) {
         OnDialogHidden(window);
-        return;
+        return SHOW_NOTHING;
     }
     // Only a filter: which definition applies is decided afresh, with the
-    // conditions, by the on-show handling.
-    char className[CLASS_NAME_BYTES];
-    if (DefinedClass(window, className)) OnDialogShown(window, className);
+    // conditions, when the show is planned.
+    return DefinedClass(window, className) ? SHOW_DEFINED : SHOW_NOTHING;
 }
 
-void CALLBACK ShowWindowHook(int code, WPARAM, LPARAM lParam) {
+// The first look (no list) does what needs no message sent and answers
+// whether a show of a defined class has calls to hand over; the gate then
+// comes back with a list (round 0), where the show is planned and its first
+// calls written, and for every further round the show asks for.
+LONG CALLBACK ShowWindowHook(int code, WPARAM, LPARAM lParam, GateList* list) {
     const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message) {
-        if (message->message == WM_SHOWWINDOW) {
-            OnShowWindow(message->hwnd, message->wParam, message->lParam);
-        } else if (message->message == WM_NCDESTROY) {
-            OnWindowDestroyed(message->hwnd);
-        }
+    if (code != HC_ACTION || !message) return 0;
+    if (list && list->round > 0) {
+        ContinueShow(list);
+        return 0;
     }
+    if (message->message == WM_SHOWWINDOW) {
+        char className[CLASS_NAME_BYTES];
+        if (!list) return OnShowWindow(message->hwnd, message->wParam, message->lParam, className) == SHOW_DEFINED;
+        // Round 0: the first look found a show of a defined class; nothing
+        // has happened since on this thread.
+        if (DefinedClass(message->hwnd, className)) OnDialogShown(message->hwnd, className, list);
+    } else if (message->message == WM_NCDESTROY && !list) {
+        OnWindowDestroyed(message->hwnd);
+    }
+    return 0;
 }
 
 // Sees each sent message once the window's procedure has returned from it:
-// the owner's minimise or restore is over for that window.
-void CALLBACK ShownWindowHook(int code, WPARAM, LPARAM lParam) {
+// the owner's minimise or restore is over for that window. It never has
+// calls to hand over.
+LONG CALLBACK ShownWindowHook(int code, WPARAM, LPARAM lParam, GateList*) {
     const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && message && message->message == WM_SHOWWINDOW &&
         (message->lParam == SW_PARENTCLOSING || message->lParam == SW_PARENTOPENING)) {
         OnOwnersChangeEnds(message->hwnd);
         if (!OwnersChangesInProgress()) RemoveShownHook();
     }
+    return 0;
 }
 
-void CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam) {
+// A pass timer that the thread takes has calls to hand over: the first look
+// says so, and round 0 runs the pass and turns the WM_TIMER into WM_NULL.
+LONG CALLBACK PassTimerHook(int code, WPARAM removal, LPARAM lParam, GateList* list) {
     MSG* message = reinterpret_cast<MSG*>(lParam);
+    if (code != HC_ACTION || !message) return 0;
+    if (list && list->round > 0) {
+        ContinueShow(list);
+        return 0;
+    }
     // A pass timer is told by its id and its window: its lParam is the
     // timer's procedure on Windows but a handle of Wine's own under Wine.
-    if (code == HC_ACTION && message && message->message == WM_TIMER) {
-        // A look without removal (PeekMessage with PM_NOREMOVE) leaves the
-        // timer due: the pass runs when the thread takes the message.
-        bool ours = removal == PM_REMOVE ? OnPassTimer(message->hwnd, message->wParam)
-                                         : IsPassTimer(message->hwnd, message->wParam);
-        if (ours) message->message = WM_NULL;
+    if (message->message != WM_TIMER || !IsPassTimer(message->hwnd, message->wParam)) return 0;
+    // A look without removal (PeekMessage with PM_NOREMOVE) leaves the
+    // timer due: the pass runs when the thread takes the message.
+    if (removal != PM_REMOVE) {
+        message->message = WM_NULL;
+        return 0;
     }
+    if (!list) return 1;
+    if (OnPassTimer(message->hwnd, message->wParam, list)) message->message = WM_NULL;
+    return 0;
 }
 
 // The watcher thread's last step, taken so that no code of this library runs
@@ -274,10 +305,15 @@ void StopWatcher() {
     if (g_watcher.thread) CloseHandle(g_watcher.thread);
     g_watcher.stop = nullptr;
     g_watcher.thread = nullptr;
-    // On the user-interface thread no hook call can be running but the one
-    // that may have called us. Elsewhere no call enters the library now; one
-    // that entered before may still run on the user-interface thread.
-    // Bounded by the clock, should that thread be stuck.
+    // On the user-interface thread, a detach that a window procedure started
+    // from one of the gate's calls (a move, a new text) has no call of ours
+    // under it: the gate makes no further call of its list and hands the
+    // message on. Only a text read for a condition (WM_GETTEXT) runs other
+    // code inside a counted call; a procedure that frees the library there
+    // unmaps the call under itself, and nothing here can help that. Elsewhere
+    // no call enters the library now; one that entered before may still run
+    // on the user-interface thread. Bounded by the clock, should that thread
+    // be stuck.
     if (!onWatchedThread) {
         DWORD start = GetTickCount();
         while (HookGateCalls(g_watcher.gate) > 0 && GetTickCount() - start < kLeaveHooksWaitMs) Sleep(1);

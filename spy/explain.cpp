@@ -10,6 +10,7 @@
 #include "../formfit/monitor_fit.h"
 #include "../formfit/position_memory.h"
 #include "../formfit/show_plan.h"
+#include "../formfit/show_run.h"
 #include "console_text.h"
 #include "store_findings.h"
 #include "windows_outside.h"
@@ -318,49 +319,59 @@ void TextChecked(HWND window, const wchar_t* text, const std::wstring& change, P
     }
 }
 
-// A preview's changes, made through the library's own apply code with each
-// call checked.
+// A preview's changes: the library's own show run writes them, round by
+// round, into a gate list, as at a show; the spy makes each call itself,
+// checked, from outside the dialog's process.
 struct CheckedApply {
     HWND container;
     std::wstring containerName;
     const Bound* bound;
+    const LayoutPlan* layout;
     PreviewTally* tally;
 
-    std::wstring NameOf(const LayoutStep& step) const { return WindowName(step.window, container, containerName, *bound); }
+    std::wstring NameOf(LONG tag) const {
+        if (tag < 0 || tag >= layout->stepCount || tag >= MAX_LAYOUT_STEPS) return containerName;
+        return WindowName(layout->steps[tag].window, container, containerName, *bound);
+    }
 
-    static void Move(void* context, const LayoutStep& step, const Placement& to) {
-        CheckedApply* self = static_cast<CheckedApply*>(context);
-        if (to.width <= 0 || to.height <= 0) {
-            // Windows takes such a move and leaves the window without room
-            // to draw in; the preview refuses it and says so.
-            ++self->tally->changes;
-            Refused(self->tally, self->NameOf(step) + L": move",
-                    Format(L"it would make the window %ld wide and %ld high", to.width, to.height), 0);
-            return;
+    void Make(const GateCall& call) const {
+        const DWORD* a = call.arguments;
+        HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(a[0]));
+        if (IsMoveCall(call)) {
+            LONG left = LONG(a[1]), top = LONG(a[2]), width = LONG(a[3]), height = LONG(a[4]);
+            std::wstring change = call.tag == RUN_TAG_CENTRING ? L"the dialog: centring" : NameOf(call.tag) + L": move";
+            if (width <= 0 || height <= 0) {
+                // Windows takes such a move and leaves the window without
+                // room to draw in; the preview refuses it and says so.
+                ++tally->changes;
+                Refused(tally, change, Format(L"it would make the window %ld wide and %ld high", width, height), 0);
+                return;
+            }
+            MoveChecked(window, left, top, width, height, change, tally);
+        } else if (IsTextCall(call)) {
+            const wchar_t* text = reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(a[1]));
+            bool title = window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
+            TextChecked(window, text, (title ? std::wstring(L"title") : NameOf(call.tag) + L": text") + L" " + Quoted(text),
+                        tally);
+        } else {
+            // The library passes over a window gone before its move.
+            ++tally->changes;
+            Refused(tally, NameOf(call.tag) + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE),
+                    ERROR_INVALID_WINDOW_HANDLE);
         }
-        MoveChecked(step.window, to.left, to.top, to.width, to.height, self->NameOf(step) + L": move", self->tally);
-    }
-    static void Gone(void* context, const LayoutStep& step) {
-        CheckedApply* self = static_cast<CheckedApply*>(context);
-        ++self->tally->changes;
-        Refused(self->tally, self->NameOf(step) + L": move", ErrorWords(ERROR_INVALID_WINDOW_HANDLE),
-                ERROR_INVALID_WINDOW_HANDLE);
-    }
-    static void Text(void* context, const LayoutStep& step) {
-        CheckedApply* self = static_cast<CheckedApply*>(context);
-        HWND container = self->container;
-        bool title = step.window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
-        TextChecked(step.window, step.text,
-                    (title ? std::wstring(L"title") : self->NameOf(step) + L": text") + L" " + Quoted(step.text),
-                    self->tally);
     }
 };
 
-void ApplyPlanChecked(const LayoutPlan& plan, HWND container, const std::wstring& containerName, const Bound& bound,
-                      PreviewTally* tally) {
-    CheckedApply apply = {container, containerName, &bound, tally};
-    LayoutCalls calls = {&apply, CheckedApply::Move, CheckedApply::Gone, CheckedApply::Text};
-    ApplyLayoutPlanThrough(plan, calls);
+// Carries out a run to its end, each round's calls made here.
+void RunChecked(ShowRun* run, const CheckedApply& apply) {
+    GateList list;
+    StartGateList(&list);
+    for (;;) {
+        ContinueShowRun(run, &list);
+        for (LONG i = 0; i < list.callCount && i < MAX_GATE_CALLS; ++i) apply.Make(list.calls[i]);
+        if (!list.again) break;
+        NextGateRound(&list);
+    }
 }
 
 }  // namespace
@@ -376,7 +387,8 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     HWND mainWindow = MainWindowOf(dialog);
     // What formfit decides at a show of this dialog, as it stands now.
     ShowContext context = {mainWindow, options.fileManagerIni.c_str(), ReadTextOutside};
-    static ShowPlan plan;  // large: kept out of the stack
+    static ShowRun run;  // large: kept out of the stack; the preview carries it out
+    ShowPlan& plan = run.plan;
     PlanShow(dialog, className, context, &plan);
     int selected = plan.selected;
 
@@ -459,15 +471,14 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
 
     if (!options.preview) return 0;
     PreviewTally tally;
-    ApplyPlanChecked(plan.layout, dialog, L"the dialog", bound, &tally);
-    // Planned anew now that the main layout stands, as the follow-up does.
-    if (unfolded && PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls, &postPlan))
-        ApplyPlanChecked(postPlan, plan.optionGroup, groupName, postBound, &tally);
-    if (centres) {
-        RECT own;
-        if (GetWindowRect(dialog, &own) && CentredOnMonitor(plan.centreOver, own, plan.centring, &centred))
-            MoveChecked(dialog, centred.left, centred.top, centred.right - centred.left, centred.bottom - centred.top,
-                        L"the dialog: centring", &tally);
+    // The layout and the centring, as at a show (the position file is left
+    // alone), then the follow-up, planned anew now that the main layout
+    // stands, as the follow-up does.
+    StartShowRun(&run, dialog, nullptr, centres ? plan.centring : 0, plan.centreOver);
+    RunChecked(&run, {dialog, L"the dialog", &bound, &plan.layout, &tally});
+    if (unfolded && PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls, &plan.layout)) {
+        StartShowRun(&run, plan.optionGroup, nullptr, 0, nullptr);
+        RunChecked(&run, {plan.optionGroup, groupName, &postBound, &plan.layout, &tally});
     }
     if (tally.refused) {
         PrintErr(Format(L"preview: %d of %d changes to ", tally.refused, tally.changes) + HandleText(dialog) +
