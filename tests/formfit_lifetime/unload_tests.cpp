@@ -287,6 +287,139 @@ TEST_F(FormfitLifetime, AnUnloadDoesNotWaitForAForeignHookThatWaitsForTheLoaderL
     CloseHandle(foreign.unloaded);
 }
 
+// The window procedures that formfit's own calls reach run other code, and
+// nothing of formfit may be on the stack while they do: the gate makes the
+// moves and new texts after formfit's work has returned. A dialog's procedure
+// loads a library that the process has not loaded yet (as a delay-loaded
+// import does at its first use) on formfit's new title, or on the WM_SIZE of
+// its move, while a second thread is inside FreeLibrary: its detach holds the
+// loader lock, and must not wait for that procedure, whose call is no longer
+// formfit's. Were it still formfit's, neither thread would move until the
+// detach gave up after its bound, and the procedure would then return into
+// the freed library.
+namespace {
+
+WNDPROC g_dialogProcedure;
+
+LRESULT CALLBACK LoadingDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ForeignHook* foreign = g_foreign;
+    if (foreign && message == foreign->trigger && !foreign->loaded) {
+        SetEvent(foreign->unloadNow);
+        DWORD start = GetTickCount();
+        while (WaitForSingleObject(foreign->unloaded, 0) == WAIT_TIMEOUT && !LoaderLockHeldElsewhere(*foreign) &&
+               GetTickCount() - start < 10000) {
+            Sleep(0);
+        }
+        foreign->loaded = LoadLibraryW(foreign->library.c_str());
+        // The library is certainly gone when this call returns into the gate.
+        WaitForSingleObject(foreign->unloaded, 10000);
+    }
+    return CallWindowProcW(g_dialogProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(FormfitLifetime, AProcedureThatFormfitsCallReachesLoadsALibraryWhileAnotherThreadFreesFormfit) {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    struct Case {
+        const char* name;
+        UINT trigger;
+        const wchar_t* definition;
+    };
+    const Case cases[] = {{"new title", WM_SETTEXT, L"AddDialog QvLoading Renamed"},
+                          {"move", WM_SIZE, L"AddDialog QvLoading /W:+10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForeignHook foreign;
+        foreign.trigger = c.trigger;
+        foreign.lock =
+            reinterpret_cast<LoaderLockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
+        foreign.unlock =
+            reinterpret_cast<LoaderUnlockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
+        ASSERT_TRUE(foreign.lock && foreign.unlock);
+        foreign.library = SystemLibraryNotLoaded();
+        ASSERT_FALSE(foreign.library.empty()) << "every candidate library is loaded already";
+        foreign.unloadNow = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        foreign.unloaded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+        Activate({c.definition});
+        HWND dialog = Custom(L"QvLoading", 532, 200, L"Own");
+        g_dialogProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LoadingDialogProcedure)));
+        g_foreign = &foreign;
+        std::atomic<bool> freed(false);
+        std::atomic<DWORD> unloadMs(0);
+        std::thread unloader([&] {
+            WaitForSingleObject(foreign.unloadNow, 10000);
+            DWORD start = GetTickCount();
+            freed = host.Unload();
+            unloadMs = GetTickCount() - start;
+            SetEvent(foreign.unloaded);
+        });
+        ShowWindow(dialog, SW_SHOWNOACTIVATE);
+        SetEvent(foreign.unloadNow);  // should the message never have come
+        unloader.join();
+        g_foreign = nullptr;
+        EXPECT_TRUE(freed);
+        EXPECT_NE(foreign.loaded, nullptr) << "the procedure could not load " << Narrow(foreign.library);
+        EXPECT_FALSE(LibraryMapped());
+        // The detach gives up waiting for a counted call after 2 s; had it
+        // waited for the procedure, it would have taken all of that. Half of
+        // it is a limit that no unload which did not wait comes near.
+        EXPECT_LT(unloadMs.load(), 1000u) << "the detach waited for a window procedure that formfit's call reached";
+        RetrieveAPostedMessage();
+        if (foreign.loaded) FreeLibrary(foreign.loaded);
+        CloseHandle(foreign.unloadNow);
+        CloseHandle(foreign.unloaded);
+        DestroyWindow(dialog);
+    }
+}
+
+// The dialog's procedure has the host free formfit on the user-interface
+// thread itself, inside the processing of formfit's new title (a script run
+// from the file manager's own handling of a message can do that). The call
+// that reached it came from the gate, not from formfit: nothing returns into
+// the freed library, and no further call of the show is made.
+namespace {
+
+struct FreeingDialog {
+    StandInHost* host = nullptr;
+    bool freed = false;
+    WNDPROC original = nullptr;
+};
+FreeingDialog* g_freeing = nullptr;
+
+LRESULT CALLBACK FreeingDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    FreeingDialog* freeing = g_freeing;
+    if (freeing && message == WM_SETTEXT && !freeing->freed) {
+        freeing->freed = true;
+        freeing->host->Unload();
+    }
+    return CallWindowProcW(freeing ? freeing->original : DefWindowProcW, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(FormfitLifetime, AProcedureThatFormfitsCallReachesFreesFormfitOnTheUserInterfaceThread) {
+    // The centring would come in a round after the title: it must not.
+    Activate({L"AddDialog QvFreeing Renamed /CENTER:1"});
+    HWND dialog = Custom(L"QvFreeing", 532, 200, L"Own");
+    RECT before = WindowRect(dialog);
+    FreeingDialog freeing;
+    freeing.host = &host;
+    freeing.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FreeingDialogProcedure)));
+    g_freeing = &freeing;
+    Show(dialog);
+    g_freeing = nullptr;
+    SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(freeing.original));
+    EXPECT_TRUE(freeing.freed) << "formfit gave the dialog no new title";
+    EXPECT_FALSE(LibraryMapped());
+    EXPECT_EQ(TextOf(dialog), L"Renamed") << "the call in progress when formfit went was not completed";
+    EXPECT_EQ(WindowRect(dialog).left, before.left) << "a call of the show was made after formfit was gone";
+    RetrieveAPostedMessage();
+}
+
 // A pass timer that was set when the library was freed on another thread
 // (its user-interface thread alone could stop it) keeps no ticking: the
 // dialog's window procedure never receives it, and it stops at its first
