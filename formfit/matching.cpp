@@ -147,6 +147,12 @@ bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read) {
         if (read) {
             read(window, text, TEXT_CHARS);
         } else {
+            // The one call on a hook path that runs code of somebody else's
+            // inside a counted call: GetWindowTextW sends WM_GETTEXT to a
+            // window of the file manager's, whose procedure (and the hooks
+            // after ours) run before it returns here. Its answer decides the
+            // show, so the gate cannot make it after the work has returned;
+            // the detach's bounded wait covers it.
             GetWindowTextW(window, text, TEXT_CHARS);
         }
     }
