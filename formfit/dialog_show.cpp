@@ -116,17 +116,14 @@ OwnersChange* FindOwnersChange(HWND window) {
 // list: it lasts from the round that starts it to the last of its calls.
 ShowRun* RunOf(GateList* list) { return reinterpret_cast<ShowRun*>(GateWorkOf(list)); }
 
-DWORD CentringOf(const DialogDef& def) {
-    return WantsCentring(def.flags) ? def.flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT) : 0;
-}
-
 // The layout of a /WAIT definition once its wait is over, then the restore
 // and the centring, as at a show.
 void StartDelayed(const Pass& pass, GateList* list) {
     ShowRun* run = RunOf(list);
     const DialogDef& def = *pass.def;
     PlanLayout(pass.window, def, pass.bound, pass.scale, false, &run->plan.layout);
-    StartShowRun(run, pass.window, &def, CentringOf(def), CentringReference(pass.window, def, HostMainWindow()));
+    StartShowRun(run, pass.window, &def, CentringFlagsOf(def.flags),
+                 CentringReference(pass.window, def, HostMainWindow()));
     ContinueShowRun(run, list);
 }
 

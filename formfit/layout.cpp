@@ -121,7 +121,9 @@ void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write) {
     }
 }
 
-bool WantsCentring(DWORD flags) { return (flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT)) != 0; }
+DWORD CentringFlagsOf(DWORD flags) { return flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT); }
+
+bool WantsCentring(DWORD flags) { return CentringFlagsOf(flags) != 0; }
 
 bool CentredRect(const RECT& own, const RECT& over, DWORD flags, RECT* out) {
     if (!WantsCentring(flags)) return false;

@@ -71,6 +71,8 @@ void ApplyLayoutPlan(const LayoutPlan& plan, WindowTextWriter write = nullptr);
 
 // True when the flags ask for any centring (/CENTER bits 1, 2 or 4).
 bool WantsCentring(DWORD flags);
+// The centring bits of a definition's flags (0 when it does not centre).
+DWORD CentringFlagsOf(DWORD flags);
 // The dialog's rectangle `own` centred over `over` by the centring flags
 // (horizontally, vertically, or both); false when the flags ask for no
 // centring.

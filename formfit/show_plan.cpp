@@ -63,7 +63,7 @@ void Decide(HWND dialog, const char* className, const ShowContext& context, cons
     PlanLayout(dialog, applied, plan->bound, plan->scale, false, &plan->layout);
     plan->outcome = plan->waitMs > 0 ? SHOW_LAYOUT_AFTER_WAIT : SHOW_LAYOUT;
     if (WantsCentring(applied.flags)) {
-        plan->centring = applied.flags & (FLAG_CENTER_H | FLAG_CENTER_V | FLAG_CENTER_ON_PARENT);
+        plan->centring = CentringFlagsOf(applied.flags);
         plan->centreOver = CentringReference(dialog, applied, context.mainWindow);
     }
     plan->saveBits = applied.flags & FLAG_SAVE_MASK;

@@ -351,8 +351,8 @@ struct CheckedApply {
         } else if (IsTextCall(call)) {
             const wchar_t* text = reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(a[1]));
             bool title = window == container && container && !(GetWindowLongW(container, GWL_STYLE) & WS_CHILD);
-            TextChecked(window, text, (title ? std::wstring(L"title") : NameOf(call.tag) + L": text") + L" " + Quoted(text),
-                        tally);
+            std::wstring change = (title ? std::wstring(L"title") : NameOf(call.tag) + L": text") + L" " + Quoted(text);
+            TextChecked(window, text, change, tally);
         } else {
             // The library passes over a window gone before its move.
             ++tally->changes;
