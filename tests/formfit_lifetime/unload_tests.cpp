@@ -250,19 +250,25 @@ std::wstring SystemLibraryNotLoaded() {
     return L"";
 }
 
-}  // namespace
-
-TEST_F(FormfitLifetime, AnUnloadDoesNotWaitForAForeignHookThatWaitsForTheLoaderLock) {
-    ForeignHook foreign;
+// The loader lock's functions, a library to load, and the two events.
+testing::AssertionResult Prepare(ForeignHook& foreign) {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     foreign.lock = reinterpret_cast<LoaderLockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
     foreign.unlock =
         reinterpret_cast<LoaderUnlockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
-    ASSERT_TRUE(foreign.lock && foreign.unlock);
+    if (!foreign.lock || !foreign.unlock) return testing::AssertionFailure() << "ntdll has no loader lock functions";
     foreign.library = SystemLibraryNotLoaded();
-    ASSERT_FALSE(foreign.library.empty()) << "every candidate library is loaded already";
+    if (foreign.library.empty()) return testing::AssertionFailure() << "every candidate library is loaded already";
     foreign.unloadNow = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     foreign.unloaded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(FormfitLifetime, AnUnloadDoesNotWaitForAForeignHookThatWaitsForTheLoaderLock) {
+    ForeignHook foreign;
+    ASSERT_TRUE(Prepare(foreign));
     g_foreign = &foreign;
     foreign.hook = SetWindowsHookExW(WH_CALLWNDPROC, LoadingHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(foreign.hook, nullptr);
@@ -320,7 +326,6 @@ LRESULT CALLBACK LoadingDialogProcedure(HWND window, UINT message, WPARAM wParam
 }  // namespace
 
 TEST_F(FormfitLifetime, AProcedureThatFormfitsCallReachesLoadsALibraryWhileAnotherThreadFreesFormfit) {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     struct Case {
         const char* name;
         UINT trigger;
@@ -332,15 +337,7 @@ TEST_F(FormfitLifetime, AProcedureThatFormfitsCallReachesLoadsALibraryWhileAnoth
         SCOPED_TRACE(c.name);
         ForeignHook foreign;
         foreign.trigger = c.trigger;
-        foreign.lock =
-            reinterpret_cast<LoaderLockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
-        foreign.unlock =
-            reinterpret_cast<LoaderUnlockProc>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
-        ASSERT_TRUE(foreign.lock && foreign.unlock);
-        foreign.library = SystemLibraryNotLoaded();
-        ASSERT_FALSE(foreign.library.empty()) << "every candidate library is loaded already";
-        foreign.unloadNow = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        foreign.unloaded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_TRUE(Prepare(foreign));
 
         Activate({c.definition});
         HWND dialog = Custom(L"QvLoading", 532, 200, L"Own");
