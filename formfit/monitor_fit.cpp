@@ -243,28 +243,41 @@ bool CentringPlace(HWND reference, RECT* over, RECT* monitor) {
     WINDOWPLACEMENT placement;
     ZeroMemory(&placement, sizeof(placement));
     placement.length = sizeof(placement);
+    const bool child = (GetWindowLongW(reference, GWL_STYLE) & WS_CHILD) != 0;
+    // A window minimised from maximised comes back maximised, not at its
+    // restored place: filling the work area of the monitor of that place
+    // (a child window, its parent's client area).
+    bool maximised = false;
     if (IsIconic(reference) && GetWindowPlacement(reference, &placement)) {
         place = placement.rcNormalPosition;
-        if (GetWindowLongW(reference, GWL_STYLE) & WS_CHILD) {
-            // A child window's place is taken in its parent's client area.
-            MapWindowPoints(GetParent(reference), HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
+        maximised = (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
+        if (child) {
+            // A child window's place is taken in its parent's client area,
+            // which a maximised one fills.
+            HWND parent = GetParent(reference);
+            RECT parentArea;
+            if (maximised && GetClientRect(parent, &parentArea)) place = parentArea;
+            maximised = false;
+            MapWindowPoints(parent, HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
         } else if (!(GetWindowLongW(reference, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
             MonitorList list;
             CollectMonitors(place, list);
             place = WorkspaceToScreen(place, list.rects, list.work, list.count);
         }
     }
-    *over = place;
     MONITORINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     HMONITOR nearest = MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
     if (nearest && GetMonitorInfoW(nearest, &info)) {
         *monitor = info.rcMonitor;
+        if (maximised) place = info.rcWork;
     } else {
         RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         *monitor = primary;
+        if (maximised && !SystemParametersInfoW(SPI_GETWORKAREA, 0, &place, 0)) place = primary;
     }
+    *over = place;
     return true;
 }
 

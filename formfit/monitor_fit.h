@@ -41,9 +41,11 @@ RECT WorkspaceToScreen(const RECT& place, const RECT* monitors, const RECT* work
 // What a dialog centred over `reference` is centred over, in screen
 // coordinates: the window's rectangle, or, while the window is minimised, the
 // place where it will be restored (a minimised window stands in its parking
-// place, far from where the user will see it again). `monitor` receives the
-// full rectangle of the monitor that holds the larger part of `over`. False
-// when there is no such window.
+// place, far from where the user will see it again): its restored place, or,
+// for one minimised from maximised, the work area of that place's monitor,
+// which it will fill again. `monitor` receives the full rectangle of the
+// monitor that holds the larger part of `over`. False when there is no such
+// window.
 bool CentringPlace(HWND reference, RECT* over, RECT* monitor);
 
 // A centred dialog: moves (and, where larger, shrinks) `box` wholly onto

@@ -225,23 +225,42 @@ TEST_F(TwoMonitorFormfit, CentringLandsOnTheMonitorOfTheWindowCentredOn) {
         int mainOn, otherOn;  // where the main window and the other owner stand
         bool ownedByOther;
         int monitor;  // where the dialog must land
+        bool mainMinimisedFromMaximised;
     } cases[] = {
-        {"over the main window on the second", L"QvCentreMain", 1, 0, false, 1},
-        {"over the main window on the primary", L"QvCentreMain", 0, 1, false, 0},
-        {"owned by a window on the second, centred over the main window", L"QvCentreMain", 0, 1, true, 0},
-        {"over its parent on the second", L"QvCentreParent", 0, 1, true, 1},
-        {"over its parent on the primary", L"QvCentreParent", 1, 0, true, 0},
-        {"restored on the second, centred over the main window on the primary", L"QvCentreSaved", 0, 1, false, 0},
+        {"over the main window on the second", L"QvCentreMain", 1, 0, false, 1, false},
+        {"over the main window on the primary", L"QvCentreMain", 0, 1, false, 0, false},
+        {"owned by a window on the second, centred over the main window", L"QvCentreMain", 0, 1, true, 0, false},
+        {"over its parent on the second", L"QvCentreParent", 0, 1, true, 1, false},
+        {"over its parent on the primary", L"QvCentreParent", 1, 0, true, 0, false},
+        {"restored on the second, centred over the main window on the primary", L"QvCentreSaved", 0, 1, false, 0, false},
+        // It comes back filling the second monitor's work area, while it
+        // stands minimised on the primary one.
+        {"over the main window minimised from maximised on the second", L"QvCentreMain", 1, 0, false, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RECT mainAt = middleOf(c.mainOn ? s : p), otherAt = middleOf(c.otherOn ? s : p);
+        const RECT& mainOn = c.mainOn ? s : p;
+        // Maximised, it fills its monitor from its top left quarter: the
+        // middle of that quarter is not the middle of the monitor.
+        const RECT mainAt = c.mainMinimisedFromMaximised
+                                ? RECT{mainOn.left, mainOn.top, (mainOn.left + mainOn.right) / 2,
+                                       (mainOn.top + mainOn.bottom) / 2}
+                                : middleOf(mainOn);
+        const RECT otherAt = middleOf(c.otherOn ? s : p);
         MoveWindow(host.MainWindow(), mainAt.left, mainAt.top, mainAt.right - mainAt.left, mainAt.bottom - mainAt.top,
                    TRUE);
         MoveWindow(other, otherAt.left, otherAt.top, otherAt.right - otherAt.left, otherAt.bottom - otherAt.top, TRUE);
+        RECT over = c.cls == std::wstring(L"QvCentreParent") ? otherAt : mainAt;
+        if (c.mainMinimisedFromMaximised) {
+            ShowWindow(host.MainWindow(), SW_MAXIMIZE);
+            ShowWindow(host.MainWindow(), SW_SHOWMINNOACTIVE);
+            MONITORINFO info = {};
+            info.cbSize = sizeof(info);
+            ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&mainAt, MONITOR_DEFAULTTONEAREST), &info));
+            over = info.rcWork;
+        }
         HWND dialog = Dialog(c.cls, c.ownedByOther ? other : host.MainWindow());
         Show(dialog);
-        const RECT over = c.cls == std::wstring(L"QvCentreParent") ? otherAt : mainAt;
         const RECT got = WindowRect(dialog);
         const LONG w = got.right - got.left, h = got.bottom - got.top;
         EXPECT_EQ(w, dialogSize.cx);
@@ -252,6 +271,10 @@ TEST_F(TwoMonitorFormfit, CentringLandsOnTheMonitorOfTheWindowCentredOn) {
         EXPECT_EQ(MonitorHolding(got, monitors), c.monitor) << Describe(got);
         Hide(dialog);
         DestroyWindow(dialog);
+        if (c.mainMinimisedFromMaximised) {
+            ShowWindow(host.MainWindow(), SW_SHOWNOACTIVATE);
+            ShowWindow(host.MainWindow(), SW_RESTORE);
+        }
     }
 }
 
