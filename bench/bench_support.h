@@ -129,6 +129,13 @@ inline bool WriteFileManagerSettings(const std::wstring& path, size_t padding) {
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     BOOL ok = WriteFile(file, text.data(), (DWORD)text.size(), &written, nullptr);
+    // Written an hour ago, as the file manager's settings are long before a
+    // show: formfit keeps no answer from a file written in the last 2 s.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULONGLONG ticks = ((ULONGLONG)now.dwHighDateTime << 32 | now.dwLowDateTime) - 3600ULL * 10000000ULL;
+    FILETIME hourAgo = {(DWORD)ticks, (DWORD)(ticks >> 32)};
+    ok = ok && SetFileTime(file, nullptr, nullptr, &hourAgo);
     CloseHandle(file);
     return ok && written == text.size();
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../formfit/copy_options.h"
 #include "../formfit/definition_phase.h"
 #include "../formfit/definitions.h"
 #include "../formfit/host_link.h"

@@ -89,12 +89,3 @@ bool CentredOnMonitor(HWND reference, const RECT& own, DWORD flags, RECT* out);
 // from here (tools and white-box tests). Without a reference window the
 // dialog stays where it is.
 void CenterDialog(HWND dialog, const DialogDef& def, HWND mainWindow);
-
-// True when the file manager shows its copy options unfolded: ShowCopyOptions
-// in section Configuration of `fileManagerIni` is exactly 1. An empty path
-// reads nothing. The file is read again only when its last-write time or
-// size changed since the last read (a name without drive or server is read
-// every time).
-bool CopyOptionsPinned(const wchar_t* fileManagerIni);
-// White-box tests and tools: the next answer is read from the file.
-void ForgetCopyOptionsAnswer();

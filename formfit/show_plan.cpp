@@ -1,5 +1,7 @@
 #include "show_plan.h"
 
+#include "copy_options.h"
+
 namespace {
 
 // One walk of a shown dialog's descendants, in static storage: it is large.

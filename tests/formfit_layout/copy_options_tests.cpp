@@ -3,22 +3,54 @@
 // its last-write time or its size, gives the new answer.
 #include <string>
 
-#include "../../formfit/layout.h"
+#include "../../formfit/copy_options.h"
 #include "formfit_access.h"
 #include "test_support.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-bool SetWriteTime(const std::wstring& path, LONGLONG seconds) {
+bool SetWriteTime(const std::wstring& path, const FILETIME& time) {
     HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    ULONGLONG ticks = (13300000000ULL + (ULONGLONG)seconds) * 10000000ULL;  // a day in 2022, plus `seconds`
-    FILETIME time = {(DWORD)ticks, (DWORD)(ticks >> 32)};
     BOOL set = SetFileTime(file, nullptr, nullptr, &time);
     CloseHandle(file);
     return set != 0;
+}
+
+FILETIME TimeOf(ULONGLONG seconds) {
+    ULONGLONG ticks = seconds * 10000000ULL;
+    return FILETIME{(DWORD)ticks, (DWORD)(ticks >> 32)};
+}
+
+// A day in 2022, plus `seconds`.
+bool SetWriteTime(const std::wstring& path, LONGLONG seconds) {
+    return SetWriteTime(path, TimeOf(13300000000ULL + (ULONGLONG)seconds));
+}
+
+// A write just now, as the file system keeps its time: a minute ahead of the
+// clock, so that no slowness of the machine lets it lie a whole time step
+// before the read that follows.
+FILETIME JustNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULONGLONG ticks = ((ULONGLONG)now.dwHighDateTime << 32 | now.dwLowDateTime) / 10000000ULL;
+    return TimeOf(ticks + 60);
+}
+
+// The profile functions read the file's present text. Wine's keep a file
+// they read until its last-write time changes (Windows keeps none): the file
+// is read once with another time, and its own time put back.
+void ExpectSeenByTheProfileFunctions(const std::wstring& path, const FILETIME& time, int value) {
+    ASSERT_TRUE(SetWriteTime(path, TimeOf(13200000000ULL)));
+    GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", -1, path.c_str());
+    ASSERT_TRUE(SetWriteTime(path, time));
+    ASSERT_EQ((int)GetPrivateProfileIntW(L"Configuration", L"ShowCopyOptions", -1, path.c_str()), value);
+}
+
+bool WriteWithTime(const std::wstring& path, const std::string& content, const FILETIME& time) {
+    return WriteFileBytes(path, content) && SetWriteTime(path, time);
 }
 
 }  // namespace
@@ -63,4 +95,44 @@ TEST(FormfitCopyOptions, TheAnswerFollowsEveryChangeOfTheFile) {
     EXPECT_FALSE(CopyOptionsPinned(L""));
     EXPECT_FALSE(CopyOptionsPinned(nullptr));
     DeleteFileW(path.c_str());
+}
+
+// Two texts of one size and one last-write time: FAT keeps times in 2 s
+// steps, and a file copied or moved keeps its source's time. The answer kept
+// from the first must not stand for the second when the first was read in
+// the time step of its last write (a second write may then leave the time
+// as it was), or when the second is another file put in its place.
+TEST(FormfitCopyOptions, AKeptAnswerNeverStandsForAnotherTextOfTheSameSizeAndTime) {
+    ResetFormfit();
+    const std::wstring folder = MakeTempDir(L"copyoptionsstale");
+    const std::wstring path = folder + L"\\settings.ini", other = folder + L"\\saved.ini";
+    const std::string kOn = "[Configuration]\r\nShowCopyOptions=1\r\n";
+    const std::string kOff = "[Configuration]\r\nShowCopyOptions=0\r\n";
+    const FILETIME old = TimeOf(13300000000ULL);
+    const struct {
+        const char* name;
+        bool justNow;  // the first text's time: just now, or long ago
+        bool replaced;  // the second text comes in another file moved over the first
+    } cases[] = {
+        {"rewritten in the time step of the first read", true, false},
+        {"replaced by another file", false, true},
+        {"replaced by another file in the time step of the first read", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetCopyOptionsAnswer();
+        const FILETIME time = c.justNow ? JustNow() : old;
+        ASSERT_TRUE(WriteWithTime(path, kOff, time));
+        ASSERT_FALSE(CopyOptionsPinned(path.c_str()));
+        if (c.replaced) {
+            ASSERT_TRUE(WriteWithTime(other, kOn, time));
+            ASSERT_TRUE(MoveFileExW(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        } else {
+            ASSERT_TRUE(WriteWithTime(path, kOn, time));
+        }
+        ExpectSeenByTheProfileFunctions(path, time, 1);
+        EXPECT_TRUE(CopyOptionsPinned(path.c_str())) << "the answer kept from the first text stood for the second";
+    }
+    DeleteFileW(path.c_str());
+    RemoveDirectoryW(folder.c_str());
 }

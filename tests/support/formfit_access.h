@@ -2,6 +2,7 @@
 // at load between cases, and definitions written in place.
 #pragma once
 
+#include "../../formfit/copy_options.h"
 #include "../../formfit/definitions.h"
 #include "../../formfit/host_link.h"
 #include "../../formfit/layout.h"
