@@ -30,6 +30,7 @@ struct Pass {
     HWND optionGroup;  // the follow-up works inside it
     LONG scale;
     BoundControls bound;
+    bool paused;  // a follow-up whose timer is stopped while the dialog's owner is minimised
 };
 
 struct PassTable {
@@ -73,6 +74,7 @@ Pass* StartPass(LONG kind, HWND window, LONG waitMs) {
     Pass& pass = g_passes.passes[free];
     pass.kind = kind;
     pass.window = window;
+    pass.paused = false;
     return &pass;
 }
 
@@ -110,6 +112,29 @@ OwnersChange* FindOwnersChange(HWND window) {
         if (g_ownersChanges.changes[i].window == window) return &g_ownersChanges.changes[i];
     }
     return nullptr;
+}
+
+// The owner's minimise hides its owned dialog, and nobody can unfold the
+// options of a hidden dialog: the follow-up's timer is stopped, so as not to
+// wake the thread every 50 ms for as long as the file manager stays in the
+// taskbar, and set again once the owner's restore has shown the dialog, when
+// the follow-up looks for the options again. Told by the dialog itself once
+// its procedure has dealt with the change (a procedure may keep its dialog on
+// the screen), whichever way round the owner and the dialog changed.
+void FollowTheOwnersChange(HWND window) {
+    const bool hidden = !StyleVisible(window);
+    for (int i = 0; i < MAX_PASSES; ++i) {
+        Pass& pass = g_passes.passes[i];
+        if (pass.kind != PASS_FOLLOW_UP || pass.window != window || pass.paused == hidden) continue;
+        if (hidden) {
+            KillTimer(window, TimerIdOf(i));
+            pass.paused = true;
+        } else if (SetTimer(window, TimerIdOf(i), FOLLOW_UP_POLL_MS, PassTimerProcedure())) {
+            pass.paused = false;
+        } else {
+            FreePass(i, false);  // without a timer the follow-up cannot go on
+        }
+    }
 }
 
 // The run of a show or a pass, in the room for the work behind the gate's
@@ -207,6 +232,7 @@ void OnOwnersChangeBegins(HWND window) {
 void OnOwnersChangeEnds(HWND window) {
     OwnersChange* change = window ? FindOwnersChange(window) : nullptr;
     if (!change) return;
+    FollowTheOwnersChange(window);
     if (--change->depth <= 0) {
         change->window = nullptr;
         change->depth = 0;
@@ -232,6 +258,7 @@ bool OnPassTimer(HWND window, UINT_PTR timerId, GateList* list) {
     if (!IsPassTimer(window, timerId)) return false;
     int slot = static_cast<int>(timerId - kPassTimerBase);
     Pass& pass = g_passes.passes[slot];
+    if (pass.paused) return true;  // a tick that was due before its timer stopped
     if (pass.kind == PASS_DELAYED) {
         // One-shot: the timer stops before the pass runs, so that a pass
         // that takes longer than the wait does not start again.

@@ -32,7 +32,9 @@ void OnWindowDestroyed(HWND window);
 // with WM_SHOWWINDOW and a cause, and the window's default procedure hides
 // or shows it with a plain hide or show while it processes that message.
 // Neither is a close or an open of the dialog. Begins when the message
-// reaches `window`, ends when its procedure has returned from it.
+// reaches `window`, ends when its procedure has returned from it. A pending
+// follow-up of a window that the change hid stops its timer, and sets it
+// again once a change has shown the window.
 void OnOwnersChangeBegins(HWND window);
 void OnOwnersChangeEnds(HWND window);
 // True while `window` processes its owner's minimise or restore: a plain

@@ -46,6 +46,33 @@ void KeepsItselfThroughItsOwnersChanges(HWND dialog) {
     SetPropW(dialog, kOwnProcedureProperty, reinterpret_cast<HANDLE>(own));
 }
 
+// Counts the timer ticks that the thread retrieves for one window. Set after
+// the library's hooks, it is called before them, while a pass's tick is still
+// a WM_TIMER.
+struct TickCounter {
+    static HWND window;
+    static int ticks;
+    HHOOK hook;
+    explicit TickCounter(HWND counted) {
+        window = counted;
+        ticks = 0;
+        hook = SetWindowsHookExW(WH_GETMESSAGE, Count, nullptr, GetCurrentThreadId());
+        EXPECT_NE(hook, nullptr);
+    }
+    ~TickCounter() {
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+    static LRESULT CALLBACK Count(int code, WPARAM removal, LPARAM lParam) {
+        const MSG* message = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removal == PM_REMOVE && message && message->message == WM_TIMER &&
+            message->hwnd == window)
+            ++ticks;
+        return CallNextHookEx(nullptr, code, removal, lParam);
+    }
+};
+HWND TickCounter::window;
+int TickCounter::ticks;
+
 }  // namespace
 
 class OwnerMinimised : public FormfitE2E {
@@ -197,7 +224,9 @@ TEST_F(OwnerMinimised, ADelayedPassRunsWhenDueAndOnlyOnce) {
 
 // The narrow layout's follow-up waits for the copy options to unfold; the
 // owner's minimise, whether the options unfold before or after its restore,
-// neither ends it nor runs it twice.
+// neither ends it nor runs it twice. While the owner is minimised the
+// follow-up does not poll: the file manager may stay in the taskbar for
+// hours.
 TEST_F(OwnerMinimised, AWaitingFollowUpAppliesOnceTheOptionsUnfold) {
     for (bool unfoldWhileMinimised : {false, true}) {
         SCOPED_TRACE(unfoldWhileMinimised ? "unfolded while minimised" : "unfolded after the restore");
@@ -205,7 +234,11 @@ TEST_F(OwnerMinimised, AWaitingFollowUpAppliesOnceTheOptionsUnfold) {
         HWND dialog = FoldedCopyMove();  // 532 wide: the scale is 532
         Show(dialog);
         MinimiseOwner(host.MainWindow(), dialog);
-        StandInHost::Pump(200);  // several polling periods while hidden
+        {
+            TickCounter polls(dialog);
+            StandInHost::Pump(200);  // several polling periods while hidden
+            EXPECT_EQ(TickCounter::ticks, 0) << "the follow-up polled while the owner was minimised";
+        }
         Rects expected;
         if (unfoldWhileMinimised) {
             ASSERT_TRUE(UnfoldCopyOptions(dialog));
