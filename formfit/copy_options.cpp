@@ -1,13 +1,14 @@
 #include "copy_options.h"
 
+#include <winternl.h>
+
 namespace {
 
 // What the file looked like when an answer was read from it.
 struct FileState {
-    DWORD volume;
-    DWORD indexHigh, indexLow;
+    ULONGLONG index;  // the file's number on its volume: another file put in its place has another
     FILETIME written;
-    DWORD sizeHigh, sizeLow;
+    ULONGLONG size;
 };
 
 // The last answer kept, with the file it came from.
@@ -39,29 +40,31 @@ bool OnNetwork(const wchar_t* path) {
     return GetDriveTypeW(root) == DRIVE_REMOTE;
 }
 
-// Reads the file's identity, time and size through a handle that asks for
-// no access and shares everything, so that it never stands in the way of the
-// file manager writing, renaming or deleting the file.
+// Reads the file's number, last-write time and size through a handle that
+// asks for no access and shares everything, so that it never stands in the
+// way of the file manager writing, renaming or deleting the file. The number
+// is the file index that GetFileInformationByHandle answers, asked for alone:
+// that call also asks for the volume's serial number, which Wine answers
+// through its mount manager, a call to another process that costs more than
+// reading the whole INI file. A file put in the file's place on the same
+// drive gets another number.
 bool ReadFileState(const wchar_t* path, FileState* state) {
     HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool read = GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (file == INVALID_HANDLE_VALUE) return false;  // also a directory
+    IO_STATUS_BLOCK io;
+    LARGE_INTEGER index, size;
+    const bool read = NT_SUCCESS(NtQueryInformationFile(file, &io, &index, sizeof(index), FileInternalInformation)) &&
+                      GetFileTime(file, nullptr, nullptr, &state->written) && GetFileSizeEx(file, &size);
     CloseHandle(file);
     if (!read) return false;
-    state->volume = info.dwVolumeSerialNumber;
-    state->indexHigh = info.nFileIndexHigh;
-    state->indexLow = info.nFileIndexLow;
-    state->written = info.ftLastWriteTime;
-    state->sizeHigh = info.nFileSizeHigh;
-    state->sizeLow = info.nFileSizeLow;
+    state->index = static_cast<ULONGLONG>(index.QuadPart);
+    state->size = static_cast<ULONGLONG>(size.QuadPart);
     return true;
 }
 
 bool SameState(const FileState& a, const FileState& b) {
-    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow &&
-           CompareFileTime(&a.written, &b.written) == 0 && a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow;
+    return a.index == b.index && CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
 }
 
 ULONGLONG Ticks(const FILETIME& time) { return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
