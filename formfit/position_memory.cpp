@@ -207,9 +207,14 @@ void RestoreDialogPosition(HWND window, const DialogDef& def) {
     MakeGateCalls(list);
 }
 
+bool RestoredMark(HWND window, DWORD* layoutHash) {
+    *layoutHash = (DWORD)(ULONG_PTR)GetPropW(window, HASH_PROPERTY);
+    return *layoutHash != 0 || GetPropW(window, RESTORED_PROPERTY) != nullptr;
+}
+
 void SaveDialogPosition(HWND window) {
-    DWORD layoutHash = (DWORD)(ULONG_PTR)GetPropW(window, HASH_PROPERTY);
-    if (layoutHash == 0 && !GetPropW(window, RESTORED_PROPERTY)) return;
+    DWORD layoutHash;
+    if (!RestoredMark(window, &layoutHash)) return;
     DWORD resolutionHash = (DWORD)(ULONG_PTR)GetPropW(window, RESOLUTION_HASH_PROPERTY);
 
     RECT rect;

@@ -47,6 +47,10 @@ void RestoreDialogPosition(HWND window, const DialogDef& def, GateList* list);
 void RestoreDialogPosition(HWND window, const DialogDef& def);
 // Called for every window being hidden; windows never restored are left alone.
 void SaveDialogPosition(HWND window);
+// Whether a restore has marked `window` as laid out, and the layout hash it
+// recorded there (the section its hide saves to). Window properties: readable
+// from any process, so formfit-spy reads them from outside.
+bool RestoredMark(HWND window, DWORD* layoutHash);
 // Called for every window being destroyed: removes the properties that a
 // restore set on it.
 void ForgetDialogPosition(HWND window);

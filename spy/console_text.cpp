@@ -5,6 +5,17 @@
 
 namespace {
 
+HANDLE g_outputCopy = nullptr;  // a file that standard output's lines go to as well
+
+void WriteUtf8(HANDLE handle, const std::wstring& text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return;
+    std::string utf8((size_t)bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &utf8[0], bytes, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(handle, utf8.data(), (DWORD)utf8.size(), &written, nullptr);
+}
+
 void Write(DWORD which, const std::wstring& line) {
     HANDLE handle = GetStdHandle(which);
     if (!handle || handle == INVALID_HANDLE_VALUE) return;
@@ -15,16 +26,18 @@ void Write(DWORD which, const std::wstring& line) {
         WriteConsoleW(handle, text.c_str(), (DWORD)text.size(), &written, nullptr);
         return;
     }
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return;
-    std::string utf8((size_t)bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &utf8[0], bytes, nullptr, nullptr);
-    WriteFile(handle, utf8.data(), (DWORD)utf8.size(), &written, nullptr);
+    WriteUtf8(handle, text);
 }
 
 }  // namespace
 
-void PrintOut(const std::wstring& line) { Write(STD_OUTPUT_HANDLE, line); }
+void PrintOut(const std::wstring& line) {
+    Write(STD_OUTPUT_HANDLE, line);
+    // The copy has Windows' line ends, so that Notepad shows its lines.
+    if (g_outputCopy) WriteUtf8(g_outputCopy, line + L"\r\n");
+}
+
+void CopyOutputTo(HANDLE file) { g_outputCopy = file; }
 void PrintErr(const std::wstring& line) { Write(STD_ERROR_HANDLE, line); }
 
 std::wstring Format(const wchar_t* format, ...) {

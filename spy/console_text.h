@@ -9,6 +9,9 @@
 
 void PrintOut(const std::wstring& line);  // standard output, one line
 void PrintErr(const std::wstring& line);  // standard error, one line
+// From now on every line of standard output also goes to `file`, as UTF-8
+// with CR LF (null: no more).
+void CopyOutputTo(HANDLE file);
 
 // printf-style formatting into a std::wstring (at most 1023 characters).
 std::wstring Format(const wchar_t* format, ...);

@@ -381,15 +381,30 @@ HWND MainWindowOf(HWND dialog) {
     return root == dialog ? nullptr : root;
 }
 
-int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options) {
+void PlanShowOutside(HWND dialog, const ExplainOptions& options, ShowPlan* plan) {
     char className[CLASS_NAME_BYTES];
     if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
     HWND mainWindow = MainWindowOf(dialog);
-    // What formfit decides at a show of this dialog, as it stands now.
     ShowContext context = {mainWindow, options.fileManagerIni.c_str(), ReadTextOutside};
-    static ShowRun run;  // large: kept out of the stack; the preview carries it out
-    ShowPlan& plan = run.plan;
-    PlanShow(dialog, className, context, &plan);
+    PlanShow(dialog, className, context, plan);
+}
+
+std::wstring RejectionText(const DefinitionsFile& file, const RejectedDefinition& rejected, HWND dialog) {
+    const DialogCondition& c = DefinitionAt(rejected.definition).conditions[rejected.condition];
+    return DefinitionName(file, rejected.definition) + Format(L": condition %d (", rejected.condition + 1) +
+           ConditionWindowName(c) + L" " + ConditionWanted(c) + L") fails: " + WhyFails(c, dialog);
+}
+
+int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options) {
+    // What formfit decides at a show of this dialog, as it stands now.
+    static ShowPlan plan;  // large: kept out of the stack
+    PlanShowOutside(dialog, options, &plan);
+    return ExplainPlan(dialog, file, options, plan);
+}
+
+int ExplainPlan(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options, const ShowPlan& plan) {
+    char className[CLASS_NAME_BYTES];
+    if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
     int selected = plan.selected;
 
     PrintOut(selected >= 0 ? Format(L"definition %d applies", selected + 1) : std::wstring(L"no definition applies"));
@@ -403,10 +418,7 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     }
     for (int r = 0; r < plan.rejectedCount; ++r) {
         if (r == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
-        const RejectedDefinition& rejected = plan.rejected[r];
-        const DialogCondition& c = DefinitionAt(rejected.definition).conditions[rejected.condition];
-        PrintOut(L"  " + DefinitionName(file, rejected.definition) + Format(L": condition %d (", rejected.condition + 1) +
-                 ConditionWindowName(c) + L" " + ConditionWanted(c) + L") fails: " + WhyFails(c, dialog));
+        PrintOut(L"  " + RejectionText(file, plan.rejected[r], dialog));
     }
     if (selected < 0) {
         if (!plan.rejectedCount) PrintOut(L"  no definition is for the class " + Wide(className));
@@ -473,12 +485,15 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     PreviewTally tally;
     // The layout and the centring, as at a show (the position file is left
     // alone), then the follow-up, planned anew now that the main layout
-    // stands, as the follow-up does.
+    // stands, as the follow-up does. The run carries out a plan of its own.
+    static ShowRun run;  // large: kept out of the stack
+    run.plan = plan;
+    LayoutPlan& layout = run.plan.layout;
     StartShowRun(&run, dialog, nullptr, centres ? plan.centring : 0, plan.centreOver);
-    RunChecked(&run, {dialog, L"the dialog", &bound, &plan.layout, &tally});
-    if (unfolded && PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls, &plan.layout)) {
+    RunChecked(&run, {dialog, L"the dialog", &bound, &layout, &tally});
+    if (unfolded && PlanFollowUp(dialog, plan.optionGroup, *postBound.def, plan.scale, &postBound.controls, &layout)) {
         StartShowRun(&run, plan.optionGroup, nullptr, 0, nullptr);
-        RunChecked(&run, {plan.optionGroup, groupName, &postBound, &plan.layout, &tally});
+        RunChecked(&run, {plan.optionGroup, groupName, &postBound, &layout, &tally});
     }
     if (tally.refused) {
         PrintErr(Format(L"preview: %d of %d changes to ", tally.refused, tally.changes) + HandleText(dialog) +
@@ -491,4 +506,57 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
     }
     PrintOut(L"preview: applied to " + HandleText(dialog) + L"; the position file was neither read nor written");
     return 0;
+}
+
+std::wstring ExplainInOneLine(const DefinitionsFile& file, const ShowPlan& plan, HWND dialog) {
+    if (plan.selected < 0) {
+        std::wstring why = L"no definition applies: ";
+        if (!plan.rejectedCount) {
+            char className[CLASS_NAME_BYTES];
+            if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
+            return why + L"no definition of the class " + Wide(className);
+        }
+        for (int r = 0; r < plan.rejectedCount; ++r)
+            why += (r ? L"; " : L"") + RejectionText(file, plan.rejected[r], dialog);
+        return why;
+    }
+    std::wstring line = DefinitionName(file, plan.selected) + L" applies";
+    if (plan.outcome == SHOW_PINNED_UNDEFINED)
+        return line + L": copy options pinned and no " + KindKeywordOf(DIALOG_COPYMOVE_PINNED) +
+               L" definition: nothing changes";
+    std::vector<std::wstring> does;
+    if (plan.pinned) does.push_back(DefinitionName(file, plan.applied) + L" in its place (copy options pinned)");
+    int controls = 0, texts = 0;
+    bool dialogMoves = false;
+    std::wstring title;
+    for (LONG i = 0; i < plan.layout.stepCount; ++i) {
+        const LayoutStep& step = plan.layout.steps[i];
+        bool isDialog = step.window == dialog;
+        if (step.moves) {
+            if (isDialog) dialogMoves = true;
+            else ++controls;
+        }
+        if (step.text && step.text[0]) {
+            if (isDialog) title = step.text;
+            else ++texts;
+        }
+    }
+    if (controls) does.push_back(Format(L"%d control%ls moved or resized", controls, controls == 1 ? L"" : L"s"));
+    if (dialogMoves) does.push_back(L"the dialog moved or resized");
+    if (texts) does.push_back(Format(L"%d new text%ls", texts, texts == 1 ? L"" : L"s"));
+    if (!title.empty()) does.push_back(L"title " + Quoted(title));
+    if (plan.followUp >= 0 && plan.optionGroup)
+        does.push_back(L"the follow-up " + DefinitionName(file, plan.followUp) + L" once the options unfold");
+    if (plan.centreOver) does.push_back(L"centred " + CentringWords(plan.centring));
+    if (plan.waitMs > 0) does.push_back(Format(L"all after a wait of %ld ms", plan.waitMs));
+    if (plan.saveBits) {
+        wchar_t section[SECTION_NAME_CHARS];
+        SectionName(plan.layoutHash, section);
+        does.push_back(L"remembered position (" + SwitchWord(COMMAND_ADD_DIALOG, SWITCH_SAVE) +
+                       Format(L":%lu, section [", plan.saveBits) + section + L"])");
+    }
+    if (does.empty()) return line + L": nothing changes";
+    line += L": ";
+    for (size_t i = 0; i < does.size(); ++i) line += (i ? L", " : L"") + does[i];
+    return line;
 }

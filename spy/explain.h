@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../formfit/show_plan.h"
 #include "definitions_file.h"
 
 struct ExplainOptions {
@@ -20,6 +21,19 @@ struct ExplainOptions {
 // made every change), 1 when none does, 3 when preview could not make a
 // change: each such change and why is said on standard error.
 int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options);
+
+// What formfit decides at a show of `dialog` as it stands now, read from
+// outside its process.
+void PlanShowOutside(HWND dialog, const ExplainOptions& options, ShowPlan* plan);
+// The explanation of a plan made earlier for `dialog` (the dialog may have
+// changed since); the exit code as ExplainDialog answers it.
+int ExplainPlan(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options, const ShowPlan& plan);
+// An earlier definition that does not apply, in explain's words:
+// "definition 1 (line 2): condition 1 (...) fails: <why>".
+std::wstring RejectionText(const DefinitionsFile& file, const RejectedDefinition& rejected, HWND dialog);
+// The plan in one line: "definition 2 (line 4) applies: 3 controls moved or
+// resized, title "Copy", ...", or why no definition applies.
+std::wstring ExplainInOneLine(const DefinitionsFile& file, const ShowPlan& plan, HWND dialog);
 
 // The file manager's main window as seen from outside: the dialog's root
 // owner (null when the dialog has no owner).

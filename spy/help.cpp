@@ -67,6 +67,30 @@ const CommandHelp kCommands[] = {
      L"  1  no definition applies\n"
      L"  2  the script or --ini file cannot be read, or a bad command line\n"
      L"  3  no such window, or a change that could not be made\n"},
+    {L"watch", L"watch <script> [target] [--explain] [--log <file>] [--ini <file>] [-v]",
+     L"names each window the file manager shows, and what formfit does to it",
+     L"Watches the process that owns the target window (the file manager) from\n"
+     L"outside, until Ctrl+C, the console's closing or the process's end. For\n"
+     L"every top-level window of that process that is shown it prints one line:\n"
+     L"the time, the class, the title and the handle, then which definition of the\n"
+     L"script applies and what it does (controls moved or resized, new texts, the\n"
+     L"title, centring, the wait, the remembered position), or why none applies,\n"
+     L"and whether formfit marked the window as laid out (it marks a dialog whose\n"
+     L"definition has /SAVE bits). The decision is formfit's at the show, read\n"
+     L"before formfit's own layout changes the dialog whenever the spy saw the\n"
+     L"dialog hidden first. A line also says when a shown window is hidden again.",
+     L"  --explain     explain's whole answer under each line\n"
+     L"  --log <file>  appends every line to the file too (UTF-8, with a\n"
+     L"                byte-order mark when the file is new)\n"
+     L"  --ini <file>  the file manager's INI file, read for ShowCopyOptions\n"
+     L"                (default: the file named by COMMANDER_INI)\n"
+     L"  -v            say how the spy watches, and name each script line that\n"
+     L"                is passed over\n",
+     true,
+     L"  0  ended by Ctrl+C, by closing the console, or by the process's end\n"
+     L"  2  the script or --ini file cannot be read, the --log file cannot be\n"
+     L"     written, or a bad command line\n"
+     L"  3  no such window\n"},
     {L"finder", L"finder", L"points at a control with the mouse and gives the lines that name it",
      L"Opens a small window that stays on top. Drag its crosshair onto a control of\n"
      L"any window and let go: while you drag, the control under the pointer is\n"

@@ -21,6 +21,7 @@
 #include "script_findings.h"
 #include "targets.h"
 #include "text_file.h"
+#include "watch.h"
 
 namespace {
 
@@ -133,14 +134,16 @@ int Finder(const std::wstring& name, int argc, wchar_t** argv) {
     return EXIT_NO_WINDOW;
 }
 
-// list, explain and preview: a dialog, and for explain and preview a script.
+// list, explain, preview and watch: a dialog (for watch, a window of the
+// process it watches), and for all but list a script.
 int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
     bool list = command == L"list", explain = command == L"explain", preview = command == L"preview";
+    bool watch = command == L"watch";
     TargetChoice target;
     int targets = 0;
     bool tsv = false, verbose = false;
-    std::wstring definitions, ini, pos;
-    bool haveIni = false;
+    std::wstring definitions, ini, pos, log;
+    bool haveIni = false, explainEach = false;
     for (int i = 2; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -166,6 +169,11 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
         } else if (arg == L"--pos" && explain) {
             if (!hasValue) return Usage(command, L"--pos needs a file");
             pos = argv[++i];
+        } else if (arg == L"--log" && watch) {
+            if (!hasValue) return Usage(command, L"--log needs a file");
+            log = argv[++i];
+        } else if (arg == L"--explain" && watch) {
+            explainEach = true;
         } else if (!list && definitions.empty() && arg.compare(0, 1, L"-") != 0) {
             definitions = arg;
         } else {
@@ -202,6 +210,14 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
         PrintListing(dialog, tsv);
         return EXIT_DONE;
     }
+    if (watch) {
+        WatchOptions watching;
+        watching.fileManagerIni = haveIni ? FullPath(iniFile) : FileManagerIniFromEnvironment();
+        watching.logFile = log.empty() ? log : FullPath(log);
+        watching.explain = explainEach;
+        watching.verbose = verbose;
+        return RunWatch(dialog, file, watching);
+    }
 
     ExplainOptions options;
     // ShowCopyOptions is read as the library reads it: from the file named by
@@ -220,9 +236,9 @@ struct SpyCommand {
     int (*run)(const std::wstring& name, int argc, wchar_t** argv);
 };
 const SpyCommand kSpyCommands[] = {
-    {L"check", Check},     {L"list", DialogCommand}, {L"explain", DialogCommand}, {L"preview", DialogCommand},
-    {L"finder", Finder},   {L"help", Help},          {L"--help", Help},           {L"-h", Help},
-    {L"/?", Help},         {L"--version", Version},
+    {L"check", Check},   {L"list", DialogCommand}, {L"explain", DialogCommand}, {L"preview", DialogCommand},
+    {L"watch", DialogCommand}, {L"finder", Finder}, {L"help", Help},          {L"--help", Help},
+    {L"-h", Help},       {L"/?", Help},            {L"--version", Version},
 };
 
 const SpyCommand* SpyCommandNamed(const std::wstring& word) {

@@ -19,6 +19,7 @@ TEST_F(SpyE2E, HelpDescribesEachCommandWithItsOptionsAndExitCodes) {
         {"preview",
          {"usage: formfit-spy preview <script>", "--ini <file>", "zero or less wide or high",
           "  3  no such window, or a change that could not be made"}},
+        {"watch", {"usage: formfit-spy watch <script>", "--explain", "--log <file>", "  0  ended by Ctrl+C"}},
         {"finder", {"usage: formfit-spy finder", "AddControl <class> <index> /X:0 /Y:0", "  0  the window was closed"}},
         {"help", {"usage: formfit-spy help [command]", "  2  no such command"}},
     };

@@ -72,6 +72,25 @@ bool Pump(ScriptContext&, const std::wstring& rest, std::wstring* error) {
     return true;
 }
 
+// Pumps until the file exists, for a minute at most: another program (a
+// test) says when the script goes on.
+bool WaitFor(ScriptContext& context, const std::wstring& rest, std::wstring* error) {
+    if (rest.empty()) {
+        *error = L"waitfor needs a file";
+        return false;
+    }
+    std::wstring path = ScriptPath(context, rest);
+    DWORD start = GetTickCount();
+    while (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 60000) {
+            *error = L"no file " + path + L" within a minute";
+            return false;
+        }
+        StandInHost::Pump(20);
+    }
+    return true;
+}
+
 // Ends the process at once, with the plug-ins still loaded, as a file
 // manager that is closed does: their DllMain sees the process end.
 bool Exit(ScriptContext&, const std::wstring& rest, std::wstring* error) {
@@ -95,6 +114,7 @@ void AddBuiltIns() {
     AddScriptCommand(L"result", Result);
     AddScriptCommand(L"echo", Echo);
     AddScriptCommand(L"pump", Pump);
+    AddScriptCommand(L"waitfor", WaitFor);
     AddScriptCommand(L"exit", Exit);
 }
 

@@ -9,6 +9,7 @@
 //   result               print the last function result
 //   echo <text>          print a text
 //   pump <ms>            pump the main thread's messages for so many milliseconds
+//   waitfor <file>       pump until the file exists (a minute at most)
 //
 // More commands (the stand-in file manager's dialogs) are added with
 // AddScriptCommand. A line that cannot be run stops the script with
