@@ -152,6 +152,7 @@ private:
     HANDLE log_ = nullptr;
     std::map<HWND, Watched> windows_;
     std::vector<WindowEvent> events_;
+    std::unique_ptr<ShowPlan> scratch_;  // a plan being read, before it is kept
     bool eventsCame_ = false;
 
     // Appended to, as UTF-8; a new file starts with the byte-order mark.
@@ -226,11 +227,20 @@ private:
             watched.before.reset();
             return;
         }
+        // The window is read through messages that its thread answers
+        // between its own calls, so a show may come while the spy reads.
+        // A reading is kept only when the window is still hidden after it:
+        // then every answer came before the show began. Otherwise the
+        // reading of the look before stands.
+        if (!scratch_) scratch_.reset(new ShowPlan);
+        PlanShowOutside(window, explainOptions_, scratch_.get());
+        std::wstring words = ExplainInOneLine(file_, *scratch_, window);
+        std::wstring title = TextOutside(window);
+        if (IsWindowVisible(window)) return;
         bool firstPlan = !watched.before;
-        if (firstPlan) watched.before.reset(new ShowPlan);
-        PlanShowOutside(window, explainOptions_, watched.before.get());
-        watched.beforeWords = ExplainInOneLine(file_, *watched.before, window);
-        watched.beforeTitle = TextOutside(window);
+        watched.before.swap(scratch_);
+        watched.beforeWords = words;
+        watched.beforeTitle = title;
         if (firstPlan && say && options_.verbose)
             PrintOut(ClockText(GetTickCount()) + L" seen hidden " + WindowName(window, watched.beforeTitle) +
                      L": its next show is planned before it comes");
