@@ -162,7 +162,13 @@ private:
         if (log_ == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
             log_ = nullptr;
-            PrintErr(options_.logFile + Format(L":0: cannot be written (error %lu) (given with --log)", error));
+            DWORD attributes = GetFileAttributesW(options_.logFile.c_str());
+            std::wstring why = Format(L"cannot be written (error %lu)", error);
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                why = L"is a folder, not a file";
+            else if (error == ERROR_PATH_NOT_FOUND)
+                why = L"no such folder";
+            PrintErr(options_.logFile + L":0: " + why + L" (given with --log)");
             return false;
         }
         LARGE_INTEGER size = {};

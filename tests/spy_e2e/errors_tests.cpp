@@ -84,6 +84,13 @@ TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
         {L"list --class QvSpyNoSuchClass", 3, "formfit-spy: no visible top-level window of class QvSpyNoSuchClass"},
         {L"list --class QvSpyGone", 3, "no visible top-level window of class QvSpyGone"},
         {L"explain" + target, 2, "formfit-spy: explain needs a script"},
+        {L"watch" + target, 2, "formfit-spy: watch needs a script"},
+        {L"watch \"" + good + L"\" --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
+        // The log is appended to; a folder or a missing folder cannot be.
+        {L"watch \"" + good + L"\" --log \"" + folder + L"\"" + target, 2,
+         Narrow(folder) + ":0: is a folder, not a file (given with --log)"},
+        {L"watch \"" + good + L"\" --log \"" + folder + L"\\no folder\\watch.log\"" + target, 2,
+         Narrow(folder) + "\\no folder\\watch.log:0: no such folder (given with --log)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.args));
