@@ -108,15 +108,9 @@ private:
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    SpyRun run;
+    run.out = text;
+    return run.Lines();
 }
 
 // The lines of shows and hides, without their times.
