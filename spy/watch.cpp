@@ -168,7 +168,7 @@ private:
                 why = L"is a folder, not a file";
             else if (error == ERROR_PATH_NOT_FOUND)
                 why = L"no such folder";
-            PrintErr(options_.logFile + L":0: " + why + L" (given with --log)");
+            PrintErr(options_.logFile + L": " + why + L" (given with --log)");
             return false;
         }
         LARGE_INTEGER size = {};

@@ -88,9 +88,9 @@ TEST_F(SpyE2E, ErrorsGiveTheirExitCodesAndFileLineTexts) {
         {L"watch \"" + good + L"\" --window " + goneHandle, 3, "formfit-spy: no window " + Narrow(goneHandle)},
         // The log is appended to; a folder or a missing folder cannot be.
         {L"watch \"" + good + L"\" --log \"" + folder + L"\"" + target, 2,
-         Narrow(folder) + ":0: is a folder, not a file (given with --log)"},
+         Narrow(folder) + ": is a folder, not a file (given with --log)"},
         {L"watch \"" + good + L"\" --log \"" + folder + L"\\no folder\\watch.log\"" + target, 2,
-         Narrow(folder) + "\\no folder\\watch.log:0: no such folder (given with --log)"},
+         Narrow(folder) + "\\no folder\\watch.log: no such folder (given with --log)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.args));

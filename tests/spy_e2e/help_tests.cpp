@@ -56,7 +56,7 @@ TEST_F(SpyE2E, TheCommandLineIsReadAsAWindowsUserTypesIt) {
         {L"explian \"" + clean + L"\"", 2, "", {"(did you mean explain?)", "usage: formfit-spy explain <script>", "target: "},
          "usage: formfit-spy check"},
         {L"help chek", 2, "", {"no command chek to describe (did you mean check?)", "usage: formfit-spy help"}, nullptr},
-        {L"look", 2, "", {"formfit-spy: no command look; the commands are check, list, explain, preview, finder, help, --version"},
+        {L"look", 2, "", {"formfit-spy: no command look; the commands are check, list, explain, preview, watch, finder, help, --version"},
          "usage:"},
         {L"", 2, "", {"formfit-spy: no command; the commands are check, list"}, "usage:"},
         {L"check", 2, "", {"formfit-spy: check needs a script\nusage: formfit-spy check <script> [-v]\n"}, "list"},
