@@ -68,7 +68,7 @@ const CommandHelp kCommands[] = {
      L"  2  the script or --ini file cannot be read, or a bad command line\n"
      L"  3  no such window, or a change that could not be made\n"},
     {L"watch", L"watch <script> [target] [--explain] [--log <file>] [--ini <file>] [-v]",
-     L"names each window the file manager shows, and what formfit does to it",
+     L"names each dialog the file manager shows and what formfit does to it",
      L"Watches the process that owns the target window (the file manager) from\n"
      L"outside, until Ctrl+C, the console's closing or the process's end. For\n"
      L"every top-level window of that process that is shown it prints one line:\n"
