@@ -63,6 +63,7 @@ struct Watched {
     bool shown = false;
     bool seen = false;     // in the latest look
     DWORD changedAt = 0;   // when the show or hide last reported happened
+    std::wstring shownAt;  // the time on the line of its show
     bool openAtStart = false;  // shown when the watch began
     std::wstring name;     // "<class> "<title>" <handle>", as at the show
     // A window of a class that has a definition, while hidden: the plan of
@@ -296,7 +297,8 @@ private:
             SectionName(hash, section);
             mark = std::wstring(L"marked laid out by formfit [") + section + L"]";
         }
-        PrintOut(ClockText(at) + L" shown " + watched.name + L": " + words + L"; " + mark);
+        watched.shownAt = ClockText(at);
+        PrintOut(watched.shownAt + L" shown " + watched.name + L": " + words + L"; " + mark);
         if (options_.verbose)
             PrintOut(watched.before ? L"  (the plan as read while the window was hidden, before this show)"
                                     : L"  (the plan as read once the window was shown: it was not seen hidden before)");
@@ -311,7 +313,7 @@ private:
         watched.shown = false;
         PrintOut(ClockText(at) + (destroyed ? L" destroyed " : L" hidden again ") + watched.name +
                  (watched.openAtStart ? std::wstring(L" (open when the watch began)")
-                                      : L" (shown at " + ClockText(watched.changedAt) + L")"));
+                                      : L" (shown at " + watched.shownAt + L")"));
         watched.openAtStart = false;
         watched.changedAt = at;
     }
