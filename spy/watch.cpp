@@ -236,14 +236,14 @@ private:
         }
         // The window is read through messages that its thread answers
         // between its own calls, so a show may come while the spy reads.
-        // A reading is kept only when the window is still hidden after it:
-        // then every answer came before the show began. Otherwise the
-        // reading of the look before stands.
+        // A reading is kept only when the window is still there and hidden
+        // after it: then every answer came before the show began. Otherwise
+        // the reading of the look before stands.
         if (!scratch_) scratch_.reset(new ShowPlan);
         PlanShowOutside(window, explainOptions_, scratch_.get());
         std::wstring words = ExplainInOneLine(file_, *scratch_, window);
         std::wstring title = TextOutside(window);
-        if (IsWindowVisible(window)) return;
+        if (!IsWindow(window) || IsWindowVisible(window)) return;
         bool firstPlan = !watched.before;
         watched.before.swap(scratch_);
         watched.beforeWords = words;
