@@ -5,7 +5,8 @@
 # The compile flags of a plug-in's code, the same in the DLL and in the library
 # that tests and tools link: no exceptions, no run-time type information, no
 # guarded statics, no unwind tables (the code never throws).
-set(QUORVEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables)
+set(QUORVEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables
+  -ffunction-sections)
 
 # The checked build (QUORVEL_CHECKED=ON, `make ... CHECKED=1`): the libraries'
 # code once more with undefined-behaviour checks that trap (an illegal
@@ -36,7 +37,7 @@ function(quorvel_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
   target_compile_options(${name} PRIVATE ${QUORVEL_PLUGIN_FLAGS})
   # Stripped: the shipped DLL carries no debugging sections.
-  target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -s)
+  target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -Wl,--gc-sections -s)
   target_link_libraries(${name} PRIVATE ${P_LIBS} ${QUORVEL_CHECKED_LIBS})
   if(NOT QUORVEL_CHECKED)
     add_custom_command(TARGET ${name} POST_BUILD
