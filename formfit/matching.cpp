@@ -79,7 +79,6 @@ bool Contains(const wchar_t* text, int textLength, const wchar_t* pattern, int p
     return false;
 }
 
-bool Visible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 }  // namespace
 
@@ -169,6 +168,13 @@ bool TextMatches(HWND window, const wchar_t* pattern, WindowTextReader read) {
 
 bool ConditionTestsTheDialog(const DialogCondition& condition) { return !condition.onParent && condition.index <= 0; }
 
+bool VisibleAtShow(HWND window, HWND dialog) {
+    // The dialog is looked at while its show is about to be processed: its
+    // own visible style is not set yet, whenever the look is taken.
+    if (!window || window == dialog) return false;
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk) {
     if (ConditionTestsTheDialog(condition)) return dialog;
     HWND base = condition.onParent ? GetParent(dialog) : dialog;
@@ -179,9 +185,9 @@ bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextRea
     HWND target = ConditionTarget(condition, dialog, walk);
     switch (condition.type) {
         case COND_VISIBLE:
-            return target && Visible(target);
+            return VisibleAtShow(target, dialog);
         case COND_HIDDEN:
-            return !target || !Visible(target);
+            return !VisibleAtShow(target, dialog);
         case COND_EXISTS:
             return target != nullptr;
         case COND_ABSENT:

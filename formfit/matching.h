@@ -62,6 +62,12 @@ bool ConditionHolds(const DialogCondition& condition, HWND dialog, WindowTextRea
 // 0 or less; its class is not looked at). At its show the dialog is not
 // visible yet: formfit sees the show before it is made.
 bool ConditionTestsTheDialog(const DialogCondition& condition);
+// A condition's target as /VISIBLE reads it at the dialog's show: its own
+// visible style. The dialog itself is read as hidden: the watcher looks at it
+// before its show is processed, while its style is still clear, and a tool
+// that looks at the open dialog must answer as the watcher did. An absent
+// window is hidden.
+bool VisibleAtShow(HWND window, HWND dialog);
 // The window a condition tests: the Nth descendant of its base of its
 // class, or with an index of 0 or less the base itself; null when absent.
 HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk = nullptr);

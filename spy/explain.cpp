@@ -12,6 +12,7 @@
 #include "../formfit/show_plan.h"
 #include "../formfit/show_run.h"
 #include "console_text.h"
+#include "file_manager_window.h"
 #include "store_findings.h"
 #include "windows_outside.h"
 
@@ -53,13 +54,22 @@ std::wstring ConditionWanted(const DialogCondition& c) {
     }
 }
 
+// What a condition on the dialog's own visibility reads, and why.
+const wchar_t kHiddenAtShow[] =
+    L" is hidden at its show (formfit looks at the dialog before the show makes it visible)";
+
+// True when the condition reads the visibility of the dialog itself.
+bool ReadsOwnVisibility(const DialogCondition& c, HWND dialog) {
+    return (c.type == COND_VISIBLE || c.type == COND_HIDDEN) && ConditionTarget(c, dialog) == dialog;
+}
+
 // Why a condition that does not hold fails, from what its target shows.
 std::wstring WhyFails(const DialogCondition& c, HWND dialog) {
     HWND target = ConditionTarget(c, dialog);
     std::wstring name = ConditionWindowName(c);
     if (!target) return name + L" is absent";
     switch (c.type) {
-        case COND_VISIBLE: return name + L" is hidden";
+        case COND_VISIBLE: return name + (target == dialog ? kHiddenAtShow : L" is hidden");
         case COND_HIDDEN: return name + L" is visible";
         case COND_ABSENT: return name + L" exists (" + HandleText(target) + L")";
         case COND_TEXT: {
@@ -180,15 +190,21 @@ RECT RectAfter(const LayoutPlan& plan, HWND dialog) {
 }
 
 // Prints the centring and answers where the dialog goes (false: it stays).
-bool Centring(const ShowPlan& plan, const RECT& own, RECT* out) {
+// `main`: the main window the spy took, and how.
+bool Centring(const ShowPlan& plan, const MainWindowChoice& main, const RECT& own, RECT* out) {
     if (!plan.centring) {
         PrintOut(L"  centring: none");
         return false;
     }
     bool onParent = (plan.centring & FLAG_CENTER_ON_PARENT) != 0;
     HWND reference = plan.centreOver;
-    std::wstring over = onParent ? L"the parent" : L"the main window (the dialog's root owner)";
+    std::wstring over = onParent ? L"the parent" : L"the main window (" + MainWindowRuleWords(main) + L")";
     RECT overRect, monitor;
+    if (!onParent && !main.window) {
+        PrintOut(L"  centring: " + CentringWords(plan.centring) + L" over the main window, which the spy did not find (" +
+                 MainWindowRuleWords(main) + L"): shown as if the dialog stayed");
+        return false;
+    }
     if (!CentringPlace(reference, &overRect, &monitor)) {
         PrintOut(L"  centring: " + CentringWords(plan.centring) + L" over " + over + L", which is missing: the dialog stays");
         return false;
@@ -376,16 +392,13 @@ void RunChecked(ShowRun* run, const CheckedApply& apply) {
 
 }  // namespace
 
-HWND MainWindowOf(HWND dialog) {
-    HWND root = GetAncestor(dialog, GA_ROOTOWNER);
-    return root == dialog ? nullptr : root;
-}
-
 void PlanShowOutside(HWND dialog, const ExplainOptions& options, ShowPlan* plan) {
     char className[CLASS_NAME_BYTES];
     if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
-    HWND mainWindow = MainWindowOf(dialog);
-    ShowContext context = {mainWindow, options.fileManagerIni.c_str(), ReadTextOutside};
+    // The dialog is taken as it stands at its show, the main window as
+    // formfit has it.
+    ShowContext context = {FindMainWindow(dialog, options.mainWindow).window, options.fileManagerIni.c_str(),
+                           ReadTextOutside};
     PlanShow(dialog, className, context, plan);
 }
 
@@ -405,6 +418,8 @@ int ExplainDialog(HWND dialog, const DefinitionsFile& file, const ExplainOptions
 int ExplainPlan(HWND dialog, const DefinitionsFile& file, const ExplainOptions& options, const ShowPlan& plan) {
     char className[CLASS_NAME_BYTES];
     if (!ReadClassName(dialog, className, CLASS_NAME_BYTES)) className[0] = 0;
+    // The main window the plan was made with, and by which rule.
+    const MainWindowChoice main = FindMainWindow(dialog, options.mainWindow);
     int selected = plan.selected;
 
     PrintOut(selected >= 0 ? Format(L"definition %d applies", selected + 1) : std::wstring(L"no definition applies"));
@@ -415,6 +430,13 @@ int ExplainPlan(HWND dialog, const DefinitionsFile& file, const ExplainOptions& 
             PrintOut(Format(L"  line %d: ", file.lines[selected]) + file.texts[selected]);
         else if (file.builtIn)
             PrintOut(std::wstring(L"  the built-in copy/move layout, ") + (file.narrow ? L"narrow" : L"standard"));
+        const DialogDef& chosen = DefinitionAt(selected);
+        for (LONG i = 0; i < chosen.conditionCount && i < MAX_CONDITIONS; ++i) {
+            const DialogCondition& c = chosen.conditions[i];
+            if (ReadsOwnVisibility(c, dialog))
+                PrintOut(Format(L"  condition %ld (", i + 1) + ConditionWindowName(c) + L" " + ConditionWanted(c) +
+                         L") holds: " + ConditionWindowName(c) + kHiddenAtShow);
+        }
     }
     for (int r = 0; r < plan.rejectedCount; ++r) {
         if (r == 0) PrintOut(selected >= 0 ? L"earlier definitions of this class" : L"definitions of this class");
@@ -477,7 +499,7 @@ int ExplainPlan(HWND dialog, const DefinitionsFile& file, const ExplainOptions& 
 
     PrintOut(L"after the layout");
     RECT centred;
-    bool centres = Centring(plan, RectAfter(plan.layout, dialog), &centred);
+    bool centres = Centring(plan, main, RectAfter(plan.layout, dialog), &centred);
     PrintWait(plan, def);
     PrintPositionMemory(plan, options);
 

@@ -14,6 +14,7 @@ struct ExplainOptions {
     std::wstring fileManagerIni;  // where ShowCopyOptions is read; empty: not pinned
     std::wstring positionFile;    // --pos: show what it holds for the sections; empty: not read
     bool preview = false;         // apply the layout to the dialog
+    HWND mainWindow = nullptr;    // --main: the file manager's main window; null: found from the dialog
 };
 
 // Prints the explanation (and with `preview` applies it, checking every
@@ -34,7 +35,3 @@ std::wstring RejectionText(const DefinitionsFile& file, const RejectedDefinition
 // The plan in one line: "definition 2 (line 4) applies: 3 controls moved or
 // resized, title "Copy", ...", or why no definition applies.
 std::wstring ExplainInOneLine(const DefinitionsFile& file, const ShowPlan& plan, HWND dialog);
-
-// The file manager's main window as seen from outside: the dialog's root
-// owner (null when the dialog has no owner).
-HWND MainWindowOf(HWND dialog);

@@ -37,30 +37,37 @@ const CommandHelp kCommands[] = {
      L"  0  listed\n"
      L"  2  a bad command line\n"
      L"  3  no such window\n"},
-    {L"explain", L"explain <script> [target] [--ini <file>] [--pos <file>] [-v]",
+    {L"explain", L"explain <script> [target] [--ini <file>] [--pos <file>] [--main <handle>] [-v]",
      L"says which definition applies to a dialog, why, and what it does",
      L"Loads the script's definitions as formfit does and says which of them\n"
      L"applies to the target dialog and why the earlier ones of its class do not,\n"
      L"then what formfit does at a show: the scale, each control's move and text,\n"
-     L"the follow-up, centring, the wait and the remembered position. Changes\n"
-     L"nothing.",
+     L"the follow-up, centring, the wait and the remembered position. The dialog\n"
+     L"is taken as formfit takes it at its show, before the show makes it visible.\n"
+     L"Changes nothing.",
      L"  --ini <file>  the file manager's INI file, read for ShowCopyOptions\n"
      L"                (default: the file named by COMMANDER_INI)\n"
      L"  --pos <file>  formfit's position file (quorvel_formfit.pos), to show what\n"
      L"                it remembers for this dialog\n"
+     L"  --main <handle>  the file manager's main window, which the dialog is\n"
+     L"                centred over (default: the dialog's root owner, or else the\n"
+     L"                largest visible top-level window of its process that no\n"
+     L"                visible window owns)\n"
      L"  -v            name each script line that is passed over\n",
      true,
      L"  0  a definition applies\n"
      L"  1  no definition applies\n"
      L"  2  the script, --ini or --pos file cannot be read, or a bad command line\n"
      L"  3  no such window\n"},
-    {L"preview", L"preview <script> [target] [--ini <file>] [-v]", L"applies a layout to an open dialog to try it",
+    {L"preview", L"preview <script> [target] [--ini <file>] [--main <handle>] [-v]",
+     L"applies a layout to an open dialog to try it",
      L"Explains as explain does, then makes the changes on the open dialog, as\n"
      L"formfit would at a show, checking each one. A change that would make the\n"
      L"dialog or a control zero or less wide or high is refused and said. The\n"
      L"position file is neither read nor written.",
      L"  --ini <file>  the file manager's INI file, read for ShowCopyOptions\n"
      L"                (default: the file named by COMMANDER_INI)\n"
+     L"  --main <handle>  the file manager's main window, as with explain\n"
      L"  -v            name each script line that is passed over\n",
      true,
      L"  0  a definition applies and every change was made\n"

@@ -142,7 +142,7 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
     TargetChoice target;
     int targets = 0;
     bool tsv = false, verbose = false;
-    std::wstring definitions, ini, pos, log;
+    std::wstring definitions, ini, pos, log, main;
     bool haveIni = false, explainEach = false;
     for (int i = 2; i < argc; ++i) {
         std::wstring arg = argv[i];
@@ -174,6 +174,12 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
             log = argv[++i];
         } else if (arg == L"--explain" && watch) {
             explainEach = true;
+        } else if (arg == L"--main" && (explain || preview)) {
+            if (!hasValue) return Usage(command, L"--main needs a window handle");
+            main = argv[++i];
+            HWND unused;
+            if (!ParseHandle(main, &unused))
+                return Usage(command, L"not a window handle: " + main + L" (hexadecimal, such as 0x1A2B)");
         } else if (!list && definitions.empty() && arg.compare(0, 1, L"-") != 0) {
             definitions = arg;
         } else {
@@ -196,6 +202,14 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
     std::wstring iniFile, posFile;
     if (haveIni && !NamedFile(L"--ini", ini, &iniFile)) return EXIT_BAD_INPUT;
     if (!pos.empty() && !NamedFile(L"--pos", pos, &posFile, true)) return EXIT_BAD_INPUT;
+
+    // The main window named outright must be a window; it is taken as it
+    // is, as formfit takes the one its host names.
+    HWND mainWindow = nullptr;
+    if (!main.empty() && (!ParseHandle(main, &mainWindow) || !mainWindow || !IsWindow(mainWindow))) {
+        PrintErr(L"formfit-spy: no window " + main + L" (given with --main)");
+        return EXIT_NO_WINDOW;
+    }
 
     std::wstring reason;
     HWND dialog = FindTarget(target, &reason);
@@ -225,6 +239,7 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
     options.fileManagerIni = haveIni ? FullPath(iniFile) : FileManagerIniFromEnvironment();
     options.positionFile = posFile.empty() ? posFile : FullPath(posFile);
     options.preview = preview;
+    options.mainWindow = mainWindow;
     return ExplainDialog(dialog, file, options);
 }
 
