@@ -16,6 +16,20 @@ bool OwnedByNoVisibleWindow(HWND window) {
     return true;
 }
 
+// The end of the dialog's chain of owners, from its top-level window. An
+// owner that is not a pop-up window is no parent, so GetAncestor would stop
+// at it: the chain is walked with GW_OWNER.
+HWND RootOwner(HWND dialog) {
+    HWND root = GetAncestor(dialog, GA_ROOT);
+    if (!root) root = dialog;
+    for (int depth = 0; depth < 64; ++depth) {
+        HWND owner = GetWindow(root, GW_OWNER);
+        if (!owner) break;
+        root = owner;
+    }
+    return root;
+}
+
 bool CanBeMainWindow(HWND window, DWORD process) {
     DWORD owning = 0;
     GetWindowThreadProcessId(window, &owning);
@@ -63,7 +77,7 @@ MainWindowChoice FindMainWindow(HWND dialog, HWND named) {
     }
     DWORD process = 0;
     if (!dialog || !GetWindowThreadProcessId(dialog, &process)) return choice;
-    HWND root = GetAncestor(dialog, GA_ROOTOWNER);
+    HWND root = RootOwner(dialog);
     if (root && root != dialog && CanBeMainWindow(root, process)) {
         choice.rule = MainWindowChoice::ROOT_OWNER;
         choice.window = root;

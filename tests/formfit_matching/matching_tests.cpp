@@ -179,3 +179,36 @@ TEST_F(MatchingTest, SelectDialogDefTakesTheFirstDefinitionThatApplies) {
     // A class that could not be read never matches the definitions without class.
     EXPECT_EQ(SelectDialogDef(d.dialog, ""), -1);
 }
+
+// formfit looks at a dialog while its show is about to be processed, when
+// its own visible style is still clear; a plan made for the open dialog (the
+// spy's) must read it the same way. Other windows keep their own style.
+TEST_F(MatchingTest, TheDialogItselfReadsAsHiddenAsAtItsShow) {
+    ButtonsDialog d = MakeButtonsDialog(Dialog(L"QvOpen", mainWindow));
+    ShowWindow(d.dialog, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(IsWindowVisible(d.dialog));
+    // A dialog that is a child window: with /PARENT it can be its own target.
+    HWND childDialog = AddStandInControl(mainWindow, L"QvChildDlg", 10, 10, 200, 100, L"Child");
+    ASSERT_TRUE(IsWindowVisible(childDialog));
+    const struct {
+        HWND dialog;
+        LONG onParent, index, type;
+        const char* cls;
+        bool holds;
+    } cases[] = {
+        {d.dialog, 0, 0, COND_VISIBLE, "", false},
+        {d.dialog, 0, 0, COND_HIDDEN, "", true},
+        {d.dialog, 1, 0, COND_VISIBLE, "", true},          // its owner, open
+        {d.dialog, 0, 1, COND_VISIBLE, "TButton", true},   // a control of the open dialog
+        {childDialog, 1, 1, COND_VISIBLE, "QvChildDlg", false},
+        {childDialog, 1, 1, COND_HIDDEN, "QvChildDlg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "parent " << c.onParent << " index " << c.index << " type " << c.type
+                                          << " class " << c.cls);
+        ResetDefinitions();
+        AddCond(AddDef("QvOpen"), c.onParent, c.index, c.type, c.cls);
+        EXPECT_EQ(ConditionsHold(c.dialog, DefinitionAt(0)), c.holds);
+    }
+    DestroyWindow(childDialog);
+}

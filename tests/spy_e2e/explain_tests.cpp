@@ -70,6 +70,12 @@ TEST_F(SpyE2E, ExplainNamesTheDefinitionTheLibraryApplies) {
         {{L"AddDialog QvSpyCond D1", L"AddCondition /PARENT TButton 1 /EXISTS:1", L"AddDialog QvSpyCond D2"}, 2,
          "TButton 1 below the parent is absent"},
         {{L"AddDialog QvSpyCond D1", L"AddDialog QvSpyCond D2"}, 1, nullptr},
+        // The dialog itself is looked at before its show makes it visible.
+        {{L"AddDialog QvSpyCond D1", L"AddCondition - 0 /VISIBLE:1", L"AddDialog QvSpyCond D2"}, 2,
+         "condition 1 (the dialog /VISIBLE:1) fails: the dialog is hidden at its show (formfit looks at the dialog "
+         "before the show makes it visible)"},
+        {{L"AddDialog QvSpyCond D1", L"AddCondition - 0 /VISIBLE:0"}, 1,
+         "condition 1 (the dialog /VISIBLE:0) holds: the dialog is hidden at its show"},
         {{L"AddDialog QvSpyCond D1", L"AddCondition TButton 1 /EXISTS:1", L"AddCondition TButton 2 /VISIBLE:1",
           L"AddCondition TButton 1 ok /TEXT", L"AddDialog QvSpyOther D2", L"AddDialog QvSpyCond D3"},
          3, "condition 2 (TButton 2 below the dialog /VISIBLE:1) fails"},
