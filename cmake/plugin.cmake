@@ -4,7 +4,10 @@
 # each build.
 # The compile flags of a plug-in's code, the same in the DLL and in the library
 # that tests and tools link: no exceptions, no run-time type information, no
-# guarded statics, no unwind tables (the code never throws).
+# guarded statics, no unwind tables (the code never throws), and each function
+# in a section of its own, so that the DLL's link (--gc-sections) leaves out
+# what it never calls (the helpers that tools and tests use to make a show's
+# calls directly, among others).
 set(QUORVEL_PLUGIN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables
   -ffunction-sections)
 
