@@ -263,16 +263,21 @@ void StoreFindings::After(int line, FormfitCommand command, const std::vector<Ar
     if (command == COMMAND_ADD_CONDITION) {
         LONG stored = ConditionCountOf(*def);
         const DialogCondition* condition = stored > conditionsBefore_ ? &def->conditions[stored - 1] : nullptr;
-        // formfit tests the conditions as the dialog is about to be shown,
-        // before it is visible.
-        if (condition && ConditionTestsTheDialog(*condition) && condition->type == COND_VISIBLE)
-            add(SwitchName(command, SWITCH_VISIBLE) + L":1 on the dialog itself never holds: formfit tests the "
-                L"conditions as the dialog is about to be shown, before it is visible, so this definition never "
-                L"applies");
-        if (condition && ConditionTestsTheDialog(*condition) && condition->type == COND_HIDDEN)
-            add(SwitchName(command, SWITCH_VISIBLE) + L":0 on the dialog itself always holds: formfit tests the "
-                L"conditions as the dialog is about to be shown, before it is visible",
-                Finding::NOTE);
+        // A condition on the dialog's own visibility answers the same at
+        // every show: formfit reads it as the show is about to be made. The
+        // rule reads the dialog's visibility without looking at a window, so
+        // any handle stands for the dialog here.
+        bool onVisibility = condition && (condition->type == COND_VISIBLE || condition->type == COND_HIDDEN);
+        if (onVisibility && ConditionTestsTheDialog(*condition)) {
+            HWND theDialog = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(1));
+            bool visible = VisibleAtShow(theDialog, theDialog);
+            bool holds = (condition->type == COND_VISIBLE) == visible;
+            std::wstring which = SwitchName(command, SWITCH_VISIBLE) + (condition->type == COND_VISIBLE ? L":1" : L":0");
+            std::wstring why = std::wstring(L"formfit tests the conditions as the dialog is about to be shown, ") +
+                               (visible ? L"when it is visible already" : L"before it is visible");
+            if (holds) add(which + L" on the dialog itself always holds: " + why, Finding::NOTE);
+            else add(which + L" on the dialog itself never holds: " + why + L", so this definition never applies");
+        }
         if (condition && condition->type == COND_TEXT)
             add(L"the condition looks for the text " + Cite(condition->text) + L" (in any letter case)", Finding::DETAIL);
         return;
