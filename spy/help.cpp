@@ -74,7 +74,7 @@ const CommandHelp kCommands[] = {
      L"  1  no definition applies\n"
      L"  2  the script or --ini file cannot be read, or a bad command line\n"
      L"  3  no such window, or a change that could not be made\n"},
-    {L"watch", L"watch <script> [target] [--explain] [--log <file>] [--ini <file>] [-v]",
+    {L"watch", L"watch <script> [target] [--explain] [--log <file>] [--ini <file>] [--main <handle>] [-v]",
      L"names each dialog the file manager shows and what formfit does to it",
      L"Watches the process that owns the target window (the file manager) from\n"
      L"outside, until Ctrl+C, the console's closing or the process's end. For\n"
@@ -91,6 +91,7 @@ const CommandHelp kCommands[] = {
      L"                byte-order mark when the file is new)\n"
      L"  --ini <file>  the file manager's INI file, read for ShowCopyOptions\n"
      L"                (default: the file named by COMMANDER_INI)\n"
+     L"  --main <handle>  the file manager's main window, as with explain\n"
      L"  -v            say how the spy watches, and name each script line that\n"
      L"                is passed over\n",
      true,

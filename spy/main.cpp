@@ -174,7 +174,7 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
             log = argv[++i];
         } else if (arg == L"--explain" && watch) {
             explainEach = true;
-        } else if (arg == L"--main" && (explain || preview)) {
+        } else if (arg == L"--main" && (explain || preview || watch)) {
             if (!hasValue) return Usage(command, L"--main needs a window handle");
             main = argv[++i];
             HWND unused;
@@ -230,6 +230,7 @@ int DialogCommand(const std::wstring& command, int argc, wchar_t** argv) {
         watching.logFile = log.empty() ? log : FullPath(log);
         watching.explain = explainEach;
         watching.verbose = verbose;
+        watching.mainWindow = mainWindow;
         return RunWatch(dialog, file, watching);
     }
 

@@ -84,6 +84,7 @@ class Watch {
 public:
     Watch(const DefinitionsFile& file, const WatchOptions& options) : file_(file), options_(options) {
         explainOptions_.fileManagerIni = options.fileManagerIni;
+        explainOptions_.mainWindow = options.mainWindow;
     }
 
     int Run(HWND target) {

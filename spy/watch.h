@@ -14,6 +14,7 @@ struct WatchOptions {
     std::wstring logFile;         // every line is appended there too; empty: no log
     bool explain = false;         // explain's whole answer under each show
     bool verbose = false;         // say how the watch watches
+    HWND mainWindow = nullptr;    // --main: the file manager's main window; null: found from each dialog
 };
 
 // Watches the process that owns `target`. Answers the exit code: 0 when

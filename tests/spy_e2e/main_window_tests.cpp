@@ -73,8 +73,10 @@ TEST_F(SpyE2E, ExplainCentresOverTheMainWindowFormfitHas) {
               std::string::npos)
         << run.out;
     EXPECT_RECT(WindowRect(alone), before);
-    run = RunSpy(L"explain \"" + script + L"\" --window " + HandleArg(alone) + L" --main 0x7FFF0");
-    EXPECT_EQ(run.exitCode, 3u) << run.out;
-    EXPECT_EQ(run.err, "formfit-spy: no window 0x7FFF0 (given with --main)\n");
+    for (const wchar_t* command : {L"explain", L"watch"}) {
+        run = RunSpy(std::wstring(command) + L" \"" + script + L"\" --window " + HandleArg(alone) + L" --main 0x7FFF0");
+        EXPECT_EQ(run.exitCode, 3u) << Narrow(command) << ": " << run.out;
+        EXPECT_EQ(run.err, "formfit-spy: no window 0x7FFF0 (given with --main)\n") << Narrow(command);
+    }
     ShowWindow(main, SW_SHOWNOACTIVATE);
 }
