@@ -82,6 +82,9 @@ TEST_F(SpyE2E, TheCommandLineIsReadAsAWindowsUserTypesIt) {
 // a key. The test starts it so (CREATE_NEW_CONSOLE), waits for the help, and
 // presses a key in that console.
 TEST_F(SpyE2E, StartedAloneInAConsoleItShowsItsHelpAndWaitsForAKey) {
+    // Its console is a new window in front: a test that looks for the
+    // console it started, or for the window in front, waits for its turn.
+    SessionSettingLock turn(kTopmostLock);
     std::wstring outPath = folder + L"\\alone-out.txt";
     PROCESS_INFORMATION process = {};
     ASSERT_TRUE(StartInConsoleOfItsOwn(L"\"" + BinFile(L"formfit-spy.exe") + L"\"", outPath, nullptr, &process));

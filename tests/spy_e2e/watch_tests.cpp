@@ -143,6 +143,7 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
 }  // namespace
 
 TEST_F(SpyE2E, WatchNamesEachShowWithTheLibrarysDecision) {
+    SessionSettingLock turn(kTopmostLock);  // the watch starts a console of its own
     // The first definition's condition holds for one copy of the dialog and
     // fails for the other; its layout renames the dialog, and its /SAVE makes
     // the library mark what it laid out.
@@ -236,6 +237,7 @@ TEST_F(SpyE2E, WatchNamesEachShowWithTheLibrarysDecision) {
 }
 
 TEST_F(SpyE2E, WatchEndsWithTheFileManager) {
+    SessionSettingLock turn(kTopmostLock);  // the watch starts a console of its own
     // A stand-in file manager of its own, which shows a dialog and exits
     // when the test says so.
     std::wstring go = folder + L"\\go.txt";
