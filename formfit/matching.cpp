@@ -79,7 +79,6 @@ bool Contains(const wchar_t* text, int textLength, const wchar_t* pattern, int p
     return false;
 }
 
-
 }  // namespace
 
 bool SameClass(const char* className, const char* wanted) { return lstrcmpiA(className, wanted) == 0; }
@@ -176,7 +175,6 @@ bool VisibleAtShow(HWND window, HWND dialog) {
 }
 
 HWND ConditionTarget(const DialogCondition& condition, HWND dialog, const DescendantWalk* walk) {
-    if (ConditionTestsTheDialog(condition)) return dialog;
     HWND base = condition.onParent ? GetParent(dialog) : dialog;
     return condition.index > 0 ? FindNthChild(base, condition.className, condition.index, walk) : base;
 }

@@ -60,8 +60,8 @@ struct ShowPlan {
 // Plans the show of `dialog`, whose class is `className`. Changes nothing;
 // walks the dialog's descendants once. The dialog is taken as it is at its
 // show, before the show is processed: a condition on its own visibility finds
-// it hidden, also when the plan is made for the open dialog. The plan is large: keep it out of
-// small stacks.
+// it hidden, also when the plan is made for the open dialog. The plan is
+// large: keep it out of small stacks.
 void PlanShow(HWND dialog, const char* className, const ShowContext& context, ShowPlan* plan);
 
 // Whether a show of a dialog that `def` applies to waits for its /WAIT:
